@@ -1,0 +1,786 @@
+#include "Db.h"
+
+#include <QFileInfo>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlRecord>
+#include <QUrl>
+
+#include <libpq-fe.h>
+
+namespace db {
+
+// ---------------------------------------------------------------------------------------------
+// ConnectSpec
+
+ConnectSpec ConnectSpec::parse(const QString &target, const QString &user, const QString &password)
+{
+    ConnectSpec spec;
+    spec.userName = user;
+    spec.password = password;
+    const QString t = target.trimmed();
+    if (t.startsWith(QLatin1String("pg://"), Qt::CaseInsensitive)
+        || t.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)) {
+        spec.backend = Backend::PostgreSQL;
+        const QUrl url(t.mid(t.indexOf(QLatin1String("://"))).prepend(QLatin1String("pg")));
+        spec.host = url.host();
+        spec.port = url.port(5432);
+        spec.database = url.path().mid(1);
+    } else {
+        spec.backend = Backend::SQLite;
+        spec.database = t;
+    }
+    return spec;
+}
+
+QString ConnectSpec::describe() const
+{
+    if (backend == Backend::SQLite)
+        return database;
+    return QStringLiteral("pg://%1:%2/%3").arg(host.isEmpty() ? QStringLiteral("localhost") : host)
+        .arg(port).arg(database);
+}
+
+DbError::DbError(const QString &text, const QString &nativeCode)
+    : std::runtime_error(text.toStdString()), m_text(text), m_code(nativeCode)
+{
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dialect
+
+QString Dialect::todayYmd() const
+{
+    return isPostgres() ? QStringLiteral("to_char(localtimestamp, 'YYYYMMDD')")
+                        : QStringLiteral("strftime('%Y%m%d', 'now', 'localtime')");
+}
+
+QString Dialect::nowText() const
+{
+    return isPostgres() ? QStringLiteral("to_char(localtimestamp, 'YYYYMMDDHH24MISS')")
+                        : QStringLiteral("strftime('%Y%m%d%H%M%S', 'now', 'localtime')");
+}
+
+QString Dialect::forUpdate() const
+{
+    return isPostgres() ? QStringLiteral(" FOR UPDATE") : QString();
+}
+
+QString Dialect::beginWrite() const
+{
+    return isPostgres() ? QStringLiteral("BEGIN ISOLATION LEVEL READ COMMITTED")
+                        : QStringLiteral("BEGIN IMMEDIATE");
+}
+
+QString Dialect::blobType() const
+{
+    return isPostgres() ? QStringLiteral("BYTEA") : QStringLiteral("BLOB");
+}
+
+QString Dialect::autoKey() const
+{
+    return isPostgres() ? QStringLiteral("BIGSERIAL PRIMARY KEY")
+                        : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Named parameters
+
+ParsedSql parseNamedSql(const QString &sql)
+{
+    ParsedSql out;
+    out.sql.reserve(sql.size());
+    const int n = int(sql.size());
+    auto isNameStart = [](QChar c) { return c.isLetter() || c == QLatin1Char('_'); };
+    auto isNameChar = [](QChar c) {
+        return c.isLetterOrNumber() || c == QLatin1Char('_') || c == QLatin1Char('$');
+    };
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            // Quoted text or identifier: copied as it stands ('' and "" are escapes).
+            int j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == c) {
+                    if (j + 1 < n && sql.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out.sql += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            int j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0)
+                j = n - 1;
+            out.sql += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            int j = sql.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n - 1 : j + 1;
+            out.sql += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char(':') && i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
+            out.sql += QLatin1String("::");  // PostgreSQL cast
+            ++i;
+        } else if (c == QLatin1Char(':') && i + 1 < n && isNameStart(sql.at(i + 1))) {
+            int j = i + 1;
+            while (j < n && isNameChar(sql.at(j)))
+                ++j;
+            const QString name = sql.mid(i + 1, j - i - 1).toUpper();
+            out.order.append(name);
+            if (!out.names.contains(name))
+                out.names.append(name);
+            out.sql += QLatin1Char('?');
+            i = j - 1;
+        } else {
+            out.sql += c;
+        }
+    }
+    return out;
+}
+
+namespace {
+
+QString normName(const QString &name)
+{
+    QString n = name.trimmed();
+    if (n.startsWith(QLatin1Char(':')))
+        n.remove(0, 1);
+    return n.toUpper();
+}
+
+// '?' placeholders become $1..$n for libpq (outside quotes and comments, which parseNamedSql
+// copied verbatim).
+QByteArray toPgPositional(const QString &sql)
+{
+    QString out;
+    out.reserve(sql.size() + 16);
+    int k = 0;
+    const int n = int(sql.size());
+    for (int i = 0; i < n; ++i) {
+        const QChar c = sql.at(i);
+        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+            int j = i + 1;
+            while (j < n) {
+                if (sql.at(j) == c) {
+                    if (j + 1 < n && sql.at(j + 1) == c) {
+                        j += 2;
+                        continue;
+                    }
+                    break;
+                }
+                ++j;
+            }
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+            int j = sql.indexOf(QLatin1Char('\n'), i);
+            if (j < 0)
+                j = n - 1;
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+            int j = sql.indexOf(QLatin1String("*/"), i + 2);
+            j = j < 0 ? n - 1 : j + 1;
+            out += sql.mid(i, j - i + 1);
+            i = j;
+        } else if (c == QLatin1Char('?')) {
+            out += QLatin1Char('$') + QString::number(++k);
+        } else {
+            out += c;
+        }
+    }
+    return out.toUtf8();
+}
+
+PGconn *pgConn(QSqlDatabase &db)
+{
+    const QVariant h = db.driver()->handle();
+    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0)
+        return nullptr;
+    return *static_cast<PGconn *const *>(h.data());
+}
+
+QString pgError(PGconn *conn, PGresult *res, QString *code)
+{
+    QString text;
+    if (res) {
+        text = QString::fromUtf8(PQresultErrorMessage(res)).trimmed();
+        if (const char *state = PQresultErrorField(res, PG_DIAG_SQLSTATE))
+            *code = QString::fromLatin1(state);
+    }
+    if (text.isEmpty() && conn)
+        text = QString::fromUtf8(PQerrorMessage(conn)).trimmed();
+    return text;
+}
+
+} // namespace
+
+// The result of a statement, read row by row.
+struct Cursor
+{
+    virtual ~Cursor() = default;
+    virtual bool next() = 0;
+    virtual bool isNull(int i) const = 0;
+    virtual QString text(int i) const = 0;
+    virtual QByteArray bytes(int i) const = 0;
+    QStringList fields;
+};
+
+namespace {
+
+struct SqliteCursor : Cursor
+{
+    explicit SqliteCursor(QSqlQuery *q) : query(q)
+    {
+        const QSqlRecord rec = q->record();
+        for (int i = 0; i < rec.count(); ++i)
+            fields.append(rec.fieldName(i).toUpper());
+    }
+    bool next() override { return query->next(); }
+    bool isNull(int i) const override { return query->isNull(i); }
+    QString text(int i) const override
+    {
+        const QVariant v = query->value(i);
+        if (v.isNull())
+            return {};
+        if (v.typeId() == QMetaType::Double) {
+            // Whole numbers computed by SQLite (sums, averages) read without ".0".
+            const double d = v.toDouble();
+            if (d == double(qint64(d)))
+                return QString::number(qint64(d));
+        }
+        return v.toString();
+    }
+    QByteArray bytes(int i) const override { return query->value(i).toByteArray(); }
+    QSqlQuery *query;
+};
+
+struct PgCursor : Cursor
+{
+    explicit PgCursor(PGresult *r) : res(r), rows(PQntuples(r))
+    {
+        const int n = PQnfields(r);
+        for (int i = 0; i < n; ++i)
+            fields.append(QString::fromUtf8(PQfname(r, i)).toUpper());
+    }
+    ~PgCursor() override { PQclear(res); }
+    bool next() override { return ++row < rows; }
+    bool isNull(int i) const override { return PQgetisnull(res, row, i); }
+    QString text(int i) const override
+    {
+        if (PQgetisnull(res, row, i))
+            return {};
+        return QString::fromUtf8(PQgetvalue(res, row, i), PQgetlength(res, row, i));
+    }
+    QByteArray bytes(int i) const override
+    {
+        if (PQgetisnull(res, row, i))
+            return {};
+        size_t len = 0;
+        unsigned char *raw = PQunescapeBytea(
+            reinterpret_cast<const unsigned char *>(PQgetvalue(res, row, i)), &len);
+        QByteArray out(reinterpret_cast<const char *>(raw), qsizetype(len));
+        PQfreemem(raw);
+        return out;
+    }
+    PGresult *res;
+    int rows;
+    int row = -1;
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Query
+
+Query::Query(Database &db) : m_db(db) {}
+
+Query::~Query()
+{
+    close();
+}
+
+void Query::setSql(const QString &sql)
+{
+    close();
+    m_text = sql;
+    m_parsed = parseNamedSql(sql);
+    m_values.clear();
+}
+
+bool Query::hasParam(const QString &name) const
+{
+    return m_parsed.names.contains(normName(name));
+}
+
+Query &Query::bind(const QString &name, const QString &value)
+{
+    const QString n = normName(name);
+    if (!m_parsed.names.contains(n))
+        throw DbError(QStringLiteral("알 수 없는 매개변수입니다: %1").arg(name));
+    // An empty text is NULL, as the server has always treated it.
+    m_values.insert(n, value.isEmpty() ? QVariant() : QVariant(value));
+    return *this;
+}
+
+Query &Query::bindBytes(const QString &name, const QByteArray &bytes)
+{
+    const QString n = normName(name);
+    if (!m_parsed.names.contains(n))
+        throw DbError(QStringLiteral("알 수 없는 매개변수입니다: %1").arg(name));
+    m_values.insert(n, bytes.isNull() ? QVariant() : QVariant(bytes));
+    return *this;
+}
+
+QStringList Query::unboundParams() const
+{
+    QStringList out;
+    for (const QString &n : m_parsed.names) {
+        if (!m_values.contains(n))
+            out.append(n);
+    }
+    return out;
+}
+
+void Query::prepareAndBind()
+{
+    close();
+    if (!m_db.isOpen())
+        throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."));
+}
+
+namespace {
+
+// Runs the statement on PostgreSQL with its values as real parameters (text, or binary for
+// large objects). Returns the result, or throws.
+PGresult *pgRun(QSqlDatabase &qdb, const ParsedSql &parsed, const QHash<QString, QVariant> &values)
+{
+    PGconn *conn = pgConn(qdb);
+    if (!conn)
+        throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."));
+    const QByteArray sql = toPgPositional(parsed.sql);
+    const int n = int(parsed.order.size());
+    std::vector<QByteArray> storage; storage.resize(size_t(n));
+    std::vector<const char *> vals(size_t(n), nullptr);
+    std::vector<int> lens(size_t(n), 0);
+    std::vector<int> formats(size_t(n), 0);
+    for (int i = 0; i < n; ++i) {
+        const QVariant v = values.value(parsed.order.at(i));
+        if (v.isNull())
+            continue;
+        if (v.typeId() == QMetaType::QByteArray) {
+            storage[size_t(i)] = v.toByteArray();
+            formats[size_t(i)] = 1;
+        } else {
+            storage[size_t(i)] = v.toString().toUtf8();
+        }
+        vals[size_t(i)] = storage[size_t(i)].constData();
+        lens[size_t(i)] = int(storage[size_t(i)].size());
+    }
+    PGresult *res = PQexecParams(conn, sql.constData(), n, nullptr, vals.data(), lens.data(),
+                                 formats.data(), 0);
+    const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+        QString code;
+        const QString text = pgError(conn, res, &code);
+        if (res)
+            PQclear(res);
+        throw DbError(text, code);
+    }
+    return res;
+}
+
+QSqlQuery *sqliteRun(QSqlDatabase &qdb, const ParsedSql &parsed,
+                     const QHash<QString, QVariant> &values, bool forwardOnly)
+{
+    auto *q = new QSqlQuery(qdb);
+    q->setForwardOnly(forwardOnly);
+    if (!q->prepare(parsed.sql)) {
+        const QSqlError e = q->lastError();
+        delete q;
+        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode());
+    }
+    for (int i = 0; i < parsed.order.size(); ++i) {
+        const QVariant v = values.value(parsed.order.at(i));
+        q->bindValue(i, v.isNull() ? QVariant(QMetaType::fromType<QString>()) : v);
+    }
+    if (!q->exec()) {
+        const QSqlError e = q->lastError();
+        delete q;
+        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode());
+    }
+    return q;
+}
+
+} // namespace
+
+void Query::open()
+{
+    prepareAndBind();
+    std::shared_ptr<Cursor> cursor;
+    if (m_db.backend() == Backend::PostgreSQL) {
+        cursor = std::make_shared<PgCursor>(pgRun(m_db.handle(), m_parsed, m_values));
+    } else {
+        m_query.reset(sqliteRun(m_db.handle(), m_parsed, m_values, true));
+        cursor = std::make_shared<SqliteCursor>(m_query.get());
+    }
+    m_fields = cursor->fields;
+    m_fieldIndex.clear();
+    for (int i = 0; i < m_fields.size(); ++i) {
+        if (!m_fieldIndex.contains(m_fields.at(i)))
+            m_fieldIndex.insert(m_fields.at(i), i);
+    }
+    m_cursor = cursor;
+}
+
+int Query::exec()
+{
+    prepareAndBind();
+    if (m_db.backend() == Backend::PostgreSQL) {
+        PGresult *res = pgRun(m_db.handle(), m_parsed, m_values);
+        const int rows = QByteArray(PQcmdTuples(res)).toInt();
+        PQclear(res);
+        return rows;
+    }
+    std::unique_ptr<QSqlQuery> q(sqliteRun(m_db.handle(), m_parsed, m_values, true));
+    const int rows = q->numRowsAffected();
+    return rows < 0 ? 0 : rows;
+}
+
+bool Query::next()
+{
+    return m_cursor ? m_cursor->next() : false;
+}
+
+bool Query::isActive() const
+{
+    return bool(m_cursor);
+}
+
+bool Query::hasField(const QString &name) const
+{
+    return m_fieldIndex.contains(name.toUpper());
+}
+
+int Query::fieldIndex(const QString &field) const
+{
+    const auto it = m_fieldIndex.constFind(field.toUpper());
+    if (it == m_fieldIndex.constEnd())
+        throw DbError(QStringLiteral("필드가 없습니다: %1").arg(field));
+    return it.value();
+}
+
+QString Query::value(int index) const
+{
+    if (!m_cursor || index < 0 || index >= m_fields.size())
+        return {};
+    return m_cursor->text(index);
+}
+
+QString Query::value(const QString &field) const
+{
+    return value(fieldIndex(field));
+}
+
+QByteArray Query::bytes(const QString &field) const
+{
+    const int i = fieldIndex(field);
+    return m_cursor ? m_cursor->bytes(i) : QByteArray();
+}
+
+bool Query::isNull(const QString &field) const
+{
+    const int i = fieldIndex(field);
+    return m_cursor ? m_cursor->isNull(i) : true;
+}
+
+void Query::close()
+{
+    m_cursor.reset();
+    m_query.reset();
+    m_fields.clear();
+    m_fieldIndex.clear();
+}
+
+QString Query::scalar()
+{
+    open();
+    const QString v = next() ? value(0) : QString();
+    close();
+    return v;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Database
+
+Database::Database(const QString &connectionName) : m_name(connectionName) {}
+
+Database::~Database()
+{
+    close();
+    m_db = QSqlDatabase();
+    if (QSqlDatabase::contains(m_name))
+        QSqlDatabase::removeDatabase(m_name);
+}
+
+void Database::setSpec(const ConnectSpec &spec)
+{
+    m_spec = spec;
+    m_dialect = Dialect(spec.backend);
+}
+
+namespace {
+QList<std::function<void(Database &)>> &openHooks()
+{
+    static QList<std::function<void(Database &)>> hooks;
+    return hooks;
+}
+} // namespace
+
+void addOpenHook(std::function<void(Database &)> hook)
+{
+    openHooks().append(std::move(hook));
+}
+
+bool Database::open(QString *errorText)
+{
+    if (isOpen())
+        return true;
+    auto fail = [&](const QString &text) {
+        if (errorText)
+            *errorText = text;
+        m_db.close();
+        return false;
+    };
+    if (QSqlDatabase::contains(m_name)) {
+        m_db = QSqlDatabase();
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    if (m_spec.backend == Backend::SQLite) {
+        if (m_spec.database.isEmpty())
+            return fail(QStringLiteral("데이터베이스 파일이 지정되지 않았습니다."));
+        if (!m_createIfMissing && !QFileInfo::exists(m_spec.database))
+            return fail(QStringLiteral("데이터베이스 파일이 없습니다: %1").arg(m_spec.database));
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
+        m_db.setDatabaseName(m_spec.database);
+        m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
+    } else {
+        m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
+        if (!m_spec.host.isEmpty())
+            m_db.setHostName(m_spec.host);
+        m_db.setPort(m_spec.port);
+        m_db.setDatabaseName(m_spec.database);
+        m_db.setUserName(m_spec.userName);
+        m_db.setPassword(m_spec.password);
+        m_db.setConnectOptions(QStringLiteral("connect_timeout=10"));
+    }
+    if (!m_db.open()) {
+        const QSqlError e = m_db.lastError();
+        QString text = e.databaseText().trimmed();
+        if (text.isEmpty())
+            text = e.text().trimmed();
+        return fail(text);
+    }
+    try {
+        if (m_spec.backend == Backend::SQLite) {
+            rawExec(QStringLiteral("PRAGMA busy_timeout = 15000"));
+            rawExec(QStringLiteral("PRAGMA journal_mode = WAL"));
+            rawExec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            rawExec(QStringLiteral("PRAGMA foreign_keys = ON"));
+        } else {
+            rawExec(QStringLiteral("SET client_encoding = 'UTF8'"));
+            rawExec(QStringLiteral("SET client_min_messages = WARNING"));
+        }
+        m_inTransaction = false;
+        m_rollbackOnly = false;
+        for (const auto &hook : openHooks())
+            hook(*this);
+    } catch (const DbError &e) {
+        return fail(e.text());
+    }
+    return true;
+}
+
+void Database::close()
+{
+    if (m_db.isValid() && m_db.isOpen()) {
+        if (m_inTransaction)
+            rollback();
+        m_db.close();
+    }
+    m_inTransaction = false;
+}
+
+bool Database::isOpen() const
+{
+    return m_db.isValid() && m_db.isOpen();
+}
+
+void Database::rawExec(const QString &statement)
+{
+    if (m_spec.backend == Backend::PostgreSQL) {
+        PGconn *conn = pgConn(m_db);
+        if (!conn)
+            throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."));
+        PGresult *res = PQexec(conn, statement.toUtf8().constData());
+        const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
+        if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
+            QString code;
+            const QString text = pgError(conn, res, &code);
+            if (res)
+                PQclear(res);
+            throw DbError(text, code);
+        }
+        PQclear(res);
+        return;
+    }
+    QSqlQuery q(m_db);
+    if (!q.exec(statement)) {
+        const QSqlError e = q.lastError();
+        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode());
+    }
+}
+
+void Database::begin()
+{
+    if (m_inTransaction)
+        return;
+    rawExec(m_dialect.beginWrite());
+    m_inTransaction = true;
+    m_rollbackOnly = false;
+}
+
+void Database::commit()
+{
+    if (!m_inTransaction)
+        return;
+    if (m_rollbackOnly) {
+        rollback();
+        throw DbError(QStringLiteral("트랜잭션이 취소되어 저장하지 않았습니다."));
+    }
+    try {
+        rawExec(QStringLiteral("COMMIT"));
+    } catch (...) {
+        rollback();
+        throw;
+    }
+    m_inTransaction = false;
+}
+
+void Database::rollback() noexcept
+{
+    if (!m_inTransaction)
+        return;
+    m_inTransaction = false;
+    m_rollbackOnly = false;
+    try {
+        rawExec(QStringLiteral("ROLLBACK"));
+    } catch (...) {
+    }
+}
+
+int Database::exec(const QString &sql, const QHash<QString, QString> &params)
+{
+    Query q(*this);
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.bind(it.key(), it.value());
+    return q.exec();
+}
+
+QString Database::scalar(const QString &sql, const QHash<QString, QString> &params)
+{
+    Query q(*this);
+    q.setSql(sql);
+    for (auto it = params.begin(); it != params.end(); ++it)
+        q.bind(it.key(), it.value());
+    return q.scalar();
+}
+
+void Database::execScript(const QString &script)
+{
+    // Statements end with ";" at the end of a line; function bodies in $$ quotes are kept whole.
+    QString current;
+    bool inDollar = false;
+    const QStringList lines = script.split(QLatin1Char('\n'));
+    for (const QString &line : lines) {
+        const QString trimmed = line.trimmed();
+        if (!inDollar && (trimmed.isEmpty() || trimmed.startsWith(QLatin1String("--"))))
+            continue;
+        current += line + QLatin1Char('\n');
+        if (line.count(QLatin1String("$$")) % 2 == 1)
+            inDollar = !inDollar;
+        if (!inDollar && trimmed.endsWith(QLatin1Char(';'))) {
+            rawExec(current.trimmed());
+            current.clear();
+        }
+    }
+    if (!current.trimmed().isEmpty())
+        rawExec(current.trimmed());
+}
+
+QStringList Database::tables()
+{
+    Query q(*this);
+    if (m_spec.backend == Backend::PostgreSQL) {
+        q.setSql(QStringLiteral("SELECT upper(table_name) FROM information_schema.tables "
+                                "WHERE table_schema = current_schema() ORDER BY 1"));
+    } else {
+        q.setSql(QStringLiteral("SELECT upper(name) FROM sqlite_master "
+                                "WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%' "
+                                "ORDER BY 1"));
+    }
+    QStringList out;
+    q.open();
+    while (q.next())
+        out.append(q.value(0));
+    return out;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transaction
+
+Transaction::Transaction(Database &db) : m_db(db)
+{
+    if (!db.inTransaction()) {
+        db.begin();
+        m_owner = true;
+    }
+}
+
+Transaction::~Transaction()
+{
+    if (m_done)
+        return;
+    if (m_owner)
+        m_db.rollback();
+    else
+        m_db.m_rollbackOnly = true;
+}
+
+void Transaction::commit()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_owner)
+        m_db.commit();
+}
+
+void Transaction::rollback()
+{
+    if (m_done)
+        return;
+    m_done = true;
+    if (m_owner)
+        m_db.rollback();
+    else
+        m_db.m_rollbackOnly = true;
+}
+
+} // namespace db

@@ -1,0 +1,377 @@
+#include "Db.h"
+#include "MessageBoxes.h"
+#include "Procedures.h"
+#include "TestDb.h"
+#include "TfrmZZD000.h"
+
+#include <QtTest>
+
+using namespace db;
+
+class TestDatabase : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void parseNamedSql_data();
+    void parseNamedSql();
+    void connectSpec_data();
+    void connectSpec();
+    void textInTextOut();
+    void repeatedNameBindsOneValue();
+    void unknownParameterRefused();
+    void bytesTravelWhole();
+    void scopedTransactionRollsBack();
+    void nestedScopesCommitOnce();
+    void innerFailureDoomsOuter();
+    void procedureIntrospection();
+    void procedureOwnTransaction_data();
+    void procedureOwnTransaction();
+    void procedureInCallersTransaction();
+    void secondCallClearsOutputs();
+    void missingSqliteFileIsAnError();
+    void connectionFailures_data();
+    void connectionFailures();
+    void tooManyConnectionsMessage_data();
+    void tooManyConnectionsMessage();
+
+private:
+    std::unique_ptr<Database> m_db;
+};
+
+void TestDatabase::init()
+{
+    m_db = std::make_unique<Database>(QStringLiteral("tst"));
+    QString error;
+    QVERIFY2(TestDb::open(*m_db, &error), qPrintable(error));
+    m_db->exec(QStringLiteral("CREATE TABLE T1 (K TEXT PRIMARY KEY, AMT BIGINT, NOTE TEXT)"));
+}
+
+void TestDatabase::cleanup()
+{
+    m_db.reset();
+}
+
+void TestDatabase::parseNamedSql_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("positional");
+    QTest::addColumn<QStringList>("order");
+    QTest::newRow("two") << "SELECT * FROM T WHERE A = :A AND B = :b"
+                         << "SELECT * FROM T WHERE A = ? AND B = ?" << QStringList{"A", "B"};
+    QTest::newRow("repeated") << "SELECT :X, :x" << "SELECT ?, ?" << QStringList{"X", "X"};
+    QTest::newRow("quoted colon") << "SELECT ':NOT', \"a:b\" FROM T WHERE A = :A"
+                                  << "SELECT ':NOT', \"a:b\" FROM T WHERE A = ?" << QStringList{"A"};
+    QTest::newRow("cast") << "SELECT :A::text" << "SELECT ?::text" << QStringList{"A"};
+    QTest::newRow("comment") << "SELECT 1 -- :NO\n, :YES" << "SELECT 1 -- :NO\n, ?"
+                             << QStringList{"YES"};
+    QTest::newRow("escaped quote") << "SELECT 'it''s :NO' || :A" << "SELECT 'it''s :NO' || ?"
+                                   << QStringList{"A"};
+    QTest::newRow("time literal") << "SELECT '12:30'" << "SELECT '12:30'" << QStringList{};
+}
+
+void TestDatabase::parseNamedSql()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, positional);
+    QFETCH(QStringList, order);
+    const ParsedSql p = db::parseNamedSql(sql);
+    QCOMPARE(p.sql, positional);
+    QCOMPARE(p.order, order);
+}
+
+void TestDatabase::connectSpec_data()
+{
+    QTest::addColumn<QString>("target");
+    QTest::addColumn<bool>("pg");
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("database");
+    QTest::newRow("file") << "/var/golf/club.db" << false << "" << 5432 << "/var/golf/club.db";
+    QTest::newRow("pg") << "pg://db.club.local:6543/golf" << true << "db.club.local" << 6543
+                        << "golf";
+    QTest::newRow("postgresql default port") << "postgresql://10.0.0.5/golf" << true
+                                             << "10.0.0.5" << 5432 << "golf";
+}
+
+void TestDatabase::connectSpec()
+{
+    QFETCH(QString, target);
+    QFETCH(bool, pg);
+    QFETCH(QString, host);
+    QFETCH(int, port);
+    QFETCH(QString, database);
+    const ConnectSpec s = ConnectSpec::parse(target, QStringLiteral("GOLF"), QStringLiteral("pw"));
+    QCOMPARE(s.backend == Backend::PostgreSQL, pg);
+    if (pg) {
+        QCOMPARE(s.host, host);
+        QCOMPARE(s.port, port);
+    }
+    QCOMPARE(s.database, database);
+    QVERIFY(!s.describe().contains(QLatin1String("pw")));
+}
+
+void TestDatabase::textInTextOut()
+{
+    Query q(*m_db);
+    q.setSql(QStringLiteral("INSERT INTO T1 (K, AMT, NOTE) VALUES (:K, :AMT, :NOTE)"));
+    q.bind("K", "A").bind("AMT", "1500").bind("NOTE", "");
+    QCOMPARE(q.exec(), 1);
+    q.setSql(QStringLiteral("SELECT K, AMT, NOTE, AMT * 2 AS TWICE FROM T1 WHERE AMT > :MIN"));
+    q.bind("MIN", "1000");
+    q.open();
+    QVERIFY(q.next());
+    QCOMPARE(q.value("amt"), QStringLiteral("1500"));
+    QCOMPARE(q.value("TWICE"), QStringLiteral("3000"));
+    QCOMPARE(q.value("NOTE"), QString());  // an empty text was stored as NULL, reads as ""
+    QVERIFY(q.isNull("NOTE"));
+    QVERIFY(!q.next());
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T1 WHERE NOTE IS NULL")),
+             QStringLiteral("1"));
+}
+
+void TestDatabase::repeatedNameBindsOneValue()
+{
+    m_db->exec(QStringLiteral("INSERT INTO T1 (K, AMT) VALUES (:K, :K)"), {{"K", "7"}});
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT AMT FROM T1 WHERE K = :K OR NOTE = :K"),
+                          {{"K", "7"}}),
+             QStringLiteral("7"));
+}
+
+void TestDatabase::unknownParameterRefused()
+{
+    Query q(*m_db);
+    q.setSql(QStringLiteral("SELECT K FROM T1 WHERE K = :K"));
+    QVERIFY_THROWS_EXCEPTION(DbError, q.bind("K2", "x"));
+    QCOMPARE(q.unboundParams(), QStringList{"K"});
+    // A value that looks like SQL stays a value.
+    q.bind("K", "x' OR '1'='1");
+    q.open();
+    QVERIFY(!q.next());
+}
+
+void TestDatabase::bytesTravelWhole()
+{
+    const QString blob = m_db->dialect().blobType();
+    m_db->exec(QStringLiteral("CREATE TABLE B1 (K TEXT, IMG %1)").arg(blob));
+    QByteArray image;
+    for (int i = 0; i < 4096; ++i)
+        image.append(char(i % 256));
+    Query q(*m_db);
+    q.setSql(QStringLiteral("INSERT INTO B1 (K, IMG) VALUES (:K, :IMG)"));
+    q.bind("K", "sig").bindBytes("IMG", image);
+    q.exec();
+    q.setSql(QStringLiteral("SELECT IMG FROM B1 WHERE K = :K"));
+    q.bind("K", "sig");
+    q.open();
+    QVERIFY(q.next());
+    QCOMPARE(q.bytes("IMG"), image);
+}
+
+void TestDatabase::scopedTransactionRollsBack()
+{
+    {
+        Transaction tx(*m_db);
+        QVERIFY(tx.owns());
+        m_db->exec(QStringLiteral("INSERT INTO T1 (K) VALUES ('A')"));
+    }
+    QVERIFY(!m_db->inTransaction());
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T1")), QStringLiteral("0"));
+}
+
+void TestDatabase::nestedScopesCommitOnce()
+{
+    Transaction outer(*m_db);
+    {
+        Transaction inner(*m_db);
+        QVERIFY(!inner.owns());
+        m_db->exec(QStringLiteral("INSERT INTO T1 (K) VALUES ('A')"));
+        inner.commit();
+        QVERIFY(m_db->inTransaction());  // the inner commit does not end the transaction
+    }
+    outer.commit();
+    QVERIFY(!m_db->inTransaction());
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T1")), QStringLiteral("1"));
+}
+
+void TestDatabase::innerFailureDoomsOuter()
+{
+    Transaction outer(*m_db);
+    m_db->exec(QStringLiteral("INSERT INTO T1 (K) VALUES ('A')"));
+    {
+        Transaction inner(*m_db);
+        m_db->exec(QStringLiteral("INSERT INTO T1 (K) VALUES ('B')"));
+    }  // left without commit
+    QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T1")), QStringLiteral("0"));
+}
+
+namespace {
+void registerTestProcedures()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    // Inserts a row; refuses through AERROR_MSG when ANOTE is "refuse"; throws when "throw".
+    ProcRegistry::instance().add(
+        QStringLiteral("PR_TST000_01"),
+        {"AK", "AAMT", "ANOTE", "AU_EMP_NO", "AU_IP", "AERROR_MSG OUT", "ACOUNT OUT"},
+        [](ProcCall &call) {
+            call.db().exec(QStringLiteral("INSERT INTO T1 (K, AMT, NOTE) VALUES (:K, :A, :N)"),
+                           {{"K", call.in("AK")}, {"A", call.in("AAMT")}, {"N", call.in("ANOTE")}});
+            if (call.in("ANOTE") == QLatin1String("refuse"))
+                call.refuse(QStringLiteral("거절되었습니다."));
+            if (call.in("ANOTE") == QLatin1String("throw"))
+                throw DbError(QStringLiteral("서버 오류"));
+            call.out("ACOUNT", call.db().scalar(QStringLiteral("SELECT COUNT(*) FROM T1")));
+        });
+}
+} // namespace
+
+void TestDatabase::procedureIntrospection()
+{
+    registerTestProcedures();
+    StoredProc p(*m_db);
+    p.setName(QStringLiteral("pr_tst000_01"));
+    QCOMPARE(p.paramNames(), (QStringList{"AK", "AAMT", "ANOTE", "AU_EMP_NO", "AU_IP",
+                                          "AERROR_MSG", "ACOUNT"}));
+    QVERIFY(p.params().at(5).output);
+    QVERIFY(!p.params().at(0).output);
+    QVERIFY_THROWS_EXCEPTION(DbError, p.setParam("ANOPE", "x"));
+    QVERIFY_THROWS_EXCEPTION(DbError, p.setName("PR_NONE_01"));
+}
+
+void TestDatabase::procedureOwnTransaction_data()
+{
+    QTest::addColumn<QString>("note");
+    QTest::addColumn<bool>("throws");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("rows");
+    QTest::newRow("ok") << "fine" << false << "" << "1";
+    QTest::newRow("refused in output") << "refuse" << false << "거절되었습니다." << "0";
+    QTest::newRow("database error") << "throw" << true << "" << "0";
+}
+
+void TestDatabase::procedureOwnTransaction()
+{
+    QFETCH(QString, note);
+    QFETCH(bool, throws);
+    QFETCH(QString, error);
+    QFETCH(QString, rows);
+    registerTestProcedures();
+    StoredProc p(*m_db);
+    p.setName(QStringLiteral("PR_TST000_01"));
+    p.setParam("AK", "X");
+    p.setParam("AAMT", "10");
+    p.setParam("ANOTE", note);
+    if (throws)
+        QVERIFY_THROWS_EXCEPTION(DbError, p.exec());
+    else
+        p.exec();
+    QCOMPARE(p.errorText(), error);
+    QVERIFY(!m_db->inTransaction());
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T1")), rows);
+}
+
+void TestDatabase::procedureInCallersTransaction()
+{
+    registerTestProcedures();
+    StoredProc p(*m_db);
+    p.setName(QStringLiteral("PR_TST000_01"));
+    {
+        Transaction tx(*m_db);
+        p.setParam("AK", "A");
+        p.setParam("ANOTE", "fine");
+        p.exec();
+        QCOMPARE(p.param("ACOUNT"), QStringLiteral("1"));
+        QVERIFY(m_db->inTransaction());  // the procedure did not commit on its own
+        p.setParam("AK", "B");
+        p.setParam("ANOTE", "throw");
+        QVERIFY_THROWS_EXCEPTION(DbError, p.exec());
+        // the screen rolls back on the first error
+    }
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T1")), QStringLiteral("0"));
+}
+
+void TestDatabase::secondCallClearsOutputs()
+{
+    registerTestProcedures();
+    StoredProc p(*m_db);
+    p.setName(QStringLiteral("PR_TST000_01"));
+    p.setParam("AK", "A");
+    p.setParam("ANOTE", "refuse");
+    p.exec();
+    QVERIFY(p.failed());
+    p.setParam("AK", "B");
+    p.setParam("ANOTE", "fine");
+    p.exec();
+    QVERIFY(!p.failed());
+    QCOMPARE(p.param("AERROR_MSG"), QString());
+}
+
+void TestDatabase::missingSqliteFileIsAnError()
+{
+    Database d(QStringLiteral("missing"));
+    const QString path = QDir::temp().filePath(QStringLiteral("golf-no-such-file.db"));
+    QFile::remove(path);
+    d.setSpec(ConnectSpec::parse(path));
+    QString error;
+    QVERIFY(!d.open(&error));
+    QVERIFY(error.contains(path));
+    QVERIFY(!QFile::exists(path));  // never silently created
+}
+
+void TestDatabase::connectionFailures_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::newRow("unreachable server") << "unreachable";
+    QTest::newRow("wrong password") << "password";
+}
+
+void TestDatabase::connectionFailures()
+{
+    QFETCH(QString, what);
+    ConnectSpec spec;
+    if (what == QLatin1String("unreachable")) {
+        spec = ConnectSpec::parse(QStringLiteral("pg://127.0.0.1:1/golf"), "golf", "x");
+    } else {
+        if (!TestDb::isPostgres())
+            QSKIP("needs the PostgreSQL server");
+        // The test server asks for passwords on TCP connections.
+        spec = TestDb::specOf(*m_db);
+        spec.password = QStringLiteral("wrong-") + spec.password;
+    }
+    MessageSeam::script();
+    TfrmZZD000 dm(spec);
+    QVERIFY(!dm.ok());
+    QCOMPARE(MessageSeam::shown().size(), 1);
+    QCOMPARE(MessageSeam::shown().first().kind, QStringLiteral("error"));
+    QVERIFY(MessageSeam::lastMessage().startsWith(
+        QStringLiteral("데이터베이스와 연결할 수 없습니다.\r\r에러내용:\r")));
+    QVERIFY(MessageSeam::lastMessage().size() > 30);  // carries the server's reason
+    MessageSeam::stop();
+}
+
+void TestDatabase::tooManyConnectionsMessage_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<bool>("tooMany");
+    QTest::newRow("clients") << "FATAL:  sorry, too many clients already" << true;
+    QTest::newRow("reserved") << "FATAL:  remaining connection slots are reserved" << true;
+    QTest::newRow("role limit") << "FATAL:  too many connections for role \"golf\"" << true;
+    QTest::newRow("other") << "FATAL:  password authentication failed" << false;
+}
+
+void TestDatabase::tooManyConnectionsMessage()
+{
+    QFETCH(QString, server);
+    QFETCH(bool, tooMany);
+    const QString m = connectionErrorMessage(server);
+    QCOMPARE(m.startsWith(QStringLiteral("현재 너무 많은 사용자가")), tooMany);
+    QCOMPARE(m.endsWith(server), !tooMany);
+}
+
+QTEST_GUILESS_MAIN(TestDatabase)
+#include "tst_database.moc"

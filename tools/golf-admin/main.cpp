@@ -1,0 +1,163 @@
+// golf-admin: creates and upgrades the database, seeds codes and demo data, and keeps
+// passwords. Run "golf-admin help" for the commands.
+
+#include "Db.h"
+#include "DemoData.h"
+#include "Password.h"
+#include "Schema.h"
+#include "Scramble.h"
+#include "Server.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDate>
+#include <QElapsedTimer>
+#include <QSettings>
+#include <QTextStream>
+
+#include <cstdio>
+
+namespace {
+
+QTextStream &out()
+{
+    static QTextStream s(stdout);
+    return s;
+}
+
+QTextStream &err()
+{
+    static QTextStream s(stderr);
+    return s;
+}
+
+const char *kUsage =
+    "usage: golf-admin <command> [options]\n"
+    "\n"
+    "commands:\n"
+    "  init          --db TARGET          create or upgrade the schema and the reference codes\n"
+    "  seed-demo     --db TARGET          a demo club for today and the next days\n"
+    "  seed-volume   --db TARGET --days N history for benchmarks (about 400 visits a day)\n"
+    "  set-password  --db TARGET --emp NO  store a salted hash of the password read from stdin\n"
+    "  write-pass    --ini FILE           write TKUpdate.ini [PROGRAM] PASS for the database\n"
+    "                                     password read from stdin (scrambled form)\n"
+    "\n"
+    "TARGET is a SQLite file path, or pg://host[:port]/dbname for PostgreSQL with\n"
+    "--user NAME; the PostgreSQL password comes from the environment (PGPASSWORD).\n";
+
+QString readSecretLine()
+{
+    QTextStream in(stdin);
+    return in.readLine();
+}
+
+int fail(const QString &message)
+{
+    err() << "golf-admin: " << message << Qt::endl;
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("what to do"));
+    parser.addOption({QStringLiteral("db"), QStringLiteral("database"), QStringLiteral("TARGET")});
+    parser.addOption({QStringLiteral("user"), QStringLiteral("database user"), QStringLiteral("NAME")});
+    parser.addOption({QStringLiteral("days"), QStringLiteral("days of history"), QStringLiteral("N")});
+    parser.addOption({QStringLiteral("emp"), QStringLiteral("employee number"), QStringLiteral("NO")});
+    parser.addOption({QStringLiteral("ini"), QStringLiteral("ini file"), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("date"), QStringLiteral("today, yyyymmdd"), QStringLiteral("YMD")});
+    parser.process(app);
+    const QStringList args = parser.positionalArguments();
+    const QString command = args.value(0);
+    if (command.isEmpty() || command == QLatin1String("help")) {
+        out() << kUsage;
+        return command.isEmpty() ? 1 : 0;
+    }
+
+    if (command == QLatin1String("write-pass")) {
+        const QString ini = parser.value(QStringLiteral("ini"));
+        if (ini.isEmpty())
+            return fail(QStringLiteral("--ini is required"));
+        const QString password = readSecretLine();
+        const QString stored = ScramblePass(password, ScrambleParams::fromIni(ini));
+        if (stored.isEmpty() && !password.isEmpty())
+            return fail(QStringLiteral("the password must be at most 16 ASCII characters"));
+        QSettings settings(ini, QSettings::IniFormat);
+        settings.setValue(QStringLiteral("PROGRAM/PASS"), stored);
+        settings.sync();
+        out() << "PASS written to " << ini << Qt::endl;
+        return 0;
+    }
+
+    const QString target = parser.value(QStringLiteral("db"));
+    if (target.isEmpty())
+        return fail(QStringLiteral("--db is required"));
+    server::registerServer();
+    db::Database database(QStringLiteral("golf_admin"));
+    database.setSpec(db::ConnectSpec::parse(target, parser.value(QStringLiteral("user")),
+                                            qEnvironmentVariable("PGPASSWORD")));
+    database.setCreateIfMissing(command == QLatin1String("init"));
+    QString error;
+    if (!database.open(&error))
+        return fail(QStringLiteral("cannot open %1: %2").arg(database.spec().describe(), error));
+
+    QDate today = QDate::currentDate();
+    if (parser.isSet(QStringLiteral("date")))
+        today = QDate::fromString(parser.value(QStringLiteral("date")), QStringLiteral("yyyyMMdd"));
+    if (!today.isValid())
+        return fail(QStringLiteral("--date must be yyyymmdd"));
+
+    try {
+        if (command == QLatin1String("init")) {
+            const int before = server::currentSchemaVersion(database);
+            const int after = server::upgradeSchema(database);
+            server::seedReferenceCodes(database);
+            out() << "schema version " << before << " -> " << after << ", "
+                  << server::schemaObjects().size() << " tables and views" << Qt::endl;
+        } else if (command == QLatin1String("seed-demo")) {
+            server::upgradeSchema(database);
+            server::seedReferenceCodes(database);
+            server::seedDemo(database, today);
+            out() << "demo club seeded for " << today.toString(QStringLiteral("yyyy-MM-dd"))
+                  << Qt::endl;
+        } else if (command == QLatin1String("seed-volume")) {
+            bool ok = false;
+            const int days = parser.value(QStringLiteral("days")).toInt(&ok);
+            if (!ok || days < 1)
+                return fail(QStringLiteral("--days must be a positive number"));
+            server::upgradeSchema(database);
+            server::seedReferenceCodes(database);
+            QElapsedTimer timer;
+            timer.start();
+            const qint64 rows = server::seedVolume(database, days, today, [](int done, int total) {
+                if (done % 30 == 0 || done == total) {
+                    err() << "\r" << done << " / " << total << " days" << Qt::flush;
+                }
+            });
+            const double secs = std::max<qint64>(1, timer.elapsed()) / 1000.0;
+            err() << Qt::endl;
+            out() << rows << " rows in " << secs << " s (" << qint64(rows / secs)
+                  << " rows/s)" << Qt::endl;
+        } else if (command == QLatin1String("set-password")) {
+            const QString emp = parser.value(QStringLiteral("emp"));
+            if (emp.isEmpty())
+                return fail(QStringLiteral("--emp is required"));
+            const QString password = readSecretLine();
+            if (password.isEmpty())
+                return fail(QStringLiteral("an empty password is not accepted"));
+            if (!server::setEmployeePassword(database, emp, password))
+                return fail(QStringLiteral("no employee %1").arg(emp));
+            out() << "password stored for " << emp << Qt::endl;
+        } else {
+            out() << kUsage;
+            return 1;
+        }
+    } catch (const db::DbError &e) {
+        return fail(e.text());
+    }
+    return 0;
+}
