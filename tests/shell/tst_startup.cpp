@@ -66,7 +66,8 @@ void TestStartup::wrongParameterCount()
     QFETCH(QStringList, params);
     // The database named here does not exist: the check must come before any connection.
     const QString path = m_dir.filePath("never.db");
-    params.replace(0, path);
+    if (!params.isEmpty())
+        params.replace(0, path);
     TfrmZZD000 dm(params);
     QVERIFY(!dm.ok());
     QVERIFY(!dm.dbsDB.isOpen());

@@ -200,7 +200,9 @@ QByteArray toPgPositional(const QString &sql)
 PGconn *pgConn(QSqlDatabase &db)
 {
     const QVariant h = db.driver()->handle();
-    if (!h.isValid() || qstrcmp(h.typeName(), "PGconn*") != 0)
+    // The driver hands out its libpq connection (type name "pg_conn*" or "PGconn*").
+    if (!h.isValid() || (qstrcmp(h.typeName(), "PGconn*") != 0
+                         && qstrcmp(h.typeName(), "pg_conn*") != 0))
         return nullptr;
     return *static_cast<PGconn *const *>(h.data());
 }

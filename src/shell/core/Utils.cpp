@@ -108,8 +108,17 @@ qint64 TextToInt64(const QString &text)
     int start = 0;
     while (start < text.size() && text.at(start) == QLatin1Char(' '))
         ++start;
+    // Only an optional sign and digits may follow the leading blanks (QString's own
+    // conversion would also forgive trailing blanks).
+    const QString body = text.mid(start);
+    for (int i = 0; i < body.size(); ++i) {
+        const QChar c = body.at(i);
+        const bool sign = i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'));
+        if (!sign && (c < QLatin1Char('0') || c > QLatin1Char('9')))
+            return 0;
+    }
     bool ok = false;
-    const qint64 v = text.mid(start).toLongLong(&ok, 10);
+    const qint64 v = body.toLongLong(&ok, 10);
     return ok ? v : 0;
 }
 
