@@ -20,6 +20,7 @@ private Q_SLOTS:
     void connectSpec();
     void textInTextOut();
     void repeatedNameBindsOneValue();
+    void statementReusedAcrossRunsAndReopen();
     void unknownParameterRefused();
     void bytesTravelWhole();
     void scopedTransactionRollsBack();
@@ -137,6 +138,40 @@ void TestDatabase::repeatedNameBindsOneValue()
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT AMT FROM T1 WHERE K = :K OR NOTE = :K"),
                           {{"K", "7"}}),
              QStringLiteral("7"));
+}
+
+void TestDatabase::statementReusedAcrossRunsAndReopen()
+{
+    Query ins(*m_db);
+    ins.setSql(QStringLiteral("INSERT INTO T1 (K, AMT) VALUES (:K, :AMT)"));
+    Query sel(*m_db);
+    sel.setSql(QStringLiteral("SELECT COUNT(*), SUM(AMT) FROM T1 WHERE AMT >= :MIN"));
+    for (int i = 1; i <= 5; ++i) {
+        ins.bind("K", QStringLiteral("K%1").arg(i)).bind("AMT", i * 100);
+        QCOMPARE(ins.exec(), 1);
+        sel.bind("MIN", 0);
+        sel.open();
+        QVERIFY(sel.next());
+        QCOMPARE(sel.value(0), QString::number(i));
+        sel.close();
+    }
+    // A failing run inside a transaction leaves the statement usable afterwards.
+    {
+        Transaction tx(*m_db);
+        ins.bind("K", "K1").bind("AMT", 1);
+        QVERIFY_THROWS_EXCEPTION(DbError, ins.exec());  // duplicate key
+    }
+    // After the connection is opened anew, the same objects still run.
+    m_db->close();
+    QVERIFY(m_db->open());
+    ins.setSql(QStringLiteral("INSERT INTO T1 (K, AMT) VALUES (:K, :AMT)"));
+    ins.bind("K", "K6").bind("AMT", 600);
+    QCOMPARE(ins.exec(), 1);
+    sel.bind("MIN", 500);
+    sel.open();
+    QVERIFY(sel.next());
+    QCOMPARE(sel.value(0), QStringLiteral("2"));
+    QCOMPARE(sel.value(1), QStringLiteral("1100"));
 }
 
 void TestDatabase::unknownParameterRefused()

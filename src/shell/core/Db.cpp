@@ -305,13 +305,19 @@ Query::Query(Database &db) : m_db(db) {}
 Query::~Query()
 {
     close();
+    release();
 }
 
 void Query::setSql(const QString &sql)
 {
     close();
-    m_text = sql;
-    m_parsed = parseNamedSql(sql);
+    if (sql != m_text || m_parsed.sql.isEmpty()) {
+        release();
+        m_text = sql;
+        m_parsed = parseNamedSql(sql);
+        m_pgSql.clear();
+        m_paramSet = QSet<QString>(m_parsed.names.begin(), m_parsed.names.end());
+    }
     m_values.clear();
 }
 
@@ -323,7 +329,7 @@ bool Query::hasParam(const QString &name) const
 Query &Query::bind(const QString &name, const QString &value)
 {
     const QString n = normName(name);
-    if (!m_parsed.names.contains(n))
+    if (!m_paramSet.contains(n))
         throw DbError(QStringLiteral("알 수 없는 매개변수입니다: %1").arg(name));
     // An empty text is NULL, as the server has always treated it.
     m_values.insert(n, value.isEmpty() ? QVariant() : QVariant(value));
@@ -333,7 +339,7 @@ Query &Query::bind(const QString &name, const QString &value)
 Query &Query::bindBytes(const QString &name, const QByteArray &bytes)
 {
     const QString n = normName(name);
-    if (!m_parsed.names.contains(n))
+    if (!m_paramSet.contains(n))
         throw DbError(QStringLiteral("알 수 없는 매개변수입니다: %1").arg(name));
     m_values.insert(n, bytes.isNull() ? QVariant() : QVariant(bytes));
     return *this;
@@ -354,20 +360,29 @@ void Query::prepareAndBind()
     close();
     if (!m_db.isOpen())
         throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."));
+    if (m_preparedGen != m_db.generation())
+        release();  // the connection was opened anew: its prepared statements are gone
 }
 
 namespace {
 
-// Runs the statement on PostgreSQL with its values as real parameters (text, or binary for
-// large objects). Returns the result, or throws.
-PGresult *pgRun(QSqlDatabase &qdb, const ParsedSql &parsed, const QHash<QString, QVariant> &values)
+[[noreturn]] void throwPg(PGconn *conn, PGresult *res)
 {
-    PGconn *conn = pgConn(qdb);
-    if (!conn)
-        throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."));
-    const QByteArray sql = toPgPositional(parsed.sql);
+    QString code;
+    const QString text = pgError(conn, res, &code);
+    if (res)
+        PQclear(res);
+    throw DbError(text, code);
+}
+
+// Runs the statement on PostgreSQL with its values as real parameters (text, or binary for
+// large objects): as a prepared statement when stmtName is given, otherwise in one round trip.
+PGresult *pgRun(PGconn *conn, const QByteArray &sql, const QByteArray &stmtName,
+                const ParsedSql &parsed, const QHash<QString, QVariant> &values)
+{
     const int n = int(parsed.order.size());
-    std::vector<QByteArray> storage; storage.resize(size_t(n));
+    std::vector<QByteArray> storage;
+    storage.resize(size_t(n));
     std::vector<const char *> vals(size_t(n), nullptr);
     std::vector<int> lens(size_t(n), 0);
     std::vector<int> formats(size_t(n), 0);
@@ -384,58 +399,97 @@ PGresult *pgRun(QSqlDatabase &qdb, const ParsedSql &parsed, const QHash<QString,
         vals[size_t(i)] = storage[size_t(i)].constData();
         lens[size_t(i)] = int(storage[size_t(i)].size());
     }
-    PGresult *res = PQexecParams(conn, sql.constData(), n, nullptr, vals.data(), lens.data(),
-                                 formats.data(), 0);
+    PGresult *res = stmtName.isEmpty()
+        ? PQexecParams(conn, sql.constData(), n, nullptr, vals.data(), lens.data(),
+                       formats.data(), 0)
+        : PQexecPrepared(conn, stmtName.constData(), n, vals.data(), lens.data(),
+                         formats.data(), 0);
     const ExecStatusType st = res ? PQresultStatus(res) : PGRES_FATAL_ERROR;
-    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK) {
-        QString code;
-        const QString text = pgError(conn, res, &code);
-        if (res)
-            PQclear(res);
-        throw DbError(text, code);
-    }
+    if (st != PGRES_COMMAND_OK && st != PGRES_TUPLES_OK)
+        throwPg(conn, res);
     return res;
 }
 
-QSqlQuery *sqliteRun(QSqlDatabase &qdb, const ParsedSql &parsed,
-                     const QHash<QString, QVariant> &values, bool forwardOnly)
+[[noreturn]] void throwSqlite(const QSqlQuery &q)
 {
-    auto *q = new QSqlQuery(qdb);
-    q->setForwardOnly(forwardOnly);
-    if (!q->prepare(parsed.sql)) {
-        const QSqlError e = q->lastError();
-        delete q;
-        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode());
-    }
-    for (int i = 0; i < parsed.order.size(); ++i) {
-        const QVariant v = values.value(parsed.order.at(i));
-        q->bindValue(i, v.isNull() ? QVariant(QMetaType::fromType<QString>()) : v);
-    }
-    if (!q->exec()) {
-        const QSqlError e = q->lastError();
-        delete q;
-        throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode());
-    }
-    return q;
+    const QSqlError e = q.lastError();
+    throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode());
 }
 
 } // namespace
+
+void Query::release()
+{
+    m_cursor.reset();
+    m_query.reset();
+    if (!m_pgStmt.isEmpty() && m_db.isOpen() && m_preparedGen == m_db.generation()) {
+        if (PGconn *conn = pgConn(m_db.handle())) {
+            // Outside an aborted transaction this frees the statement; inside one the
+            // server keeps it until the connection ends, which does no harm.
+            if (PQtransactionStatus(conn) != PQTRANS_INERROR)
+                PQclear(PQexec(conn, QByteArray("DEALLOCATE " + m_pgStmt).constData()));
+        }
+    }
+    m_pgStmt.clear();
+    m_runs = 0;
+    m_preparedGen = m_db.generation();
+}
+
+::pg_result *Query::runPg()
+{
+    PGconn *conn = pgConn(m_db.handle());
+    if (!conn)
+        throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."));
+    if (m_pgSql.isEmpty())
+        m_pgSql = toPgPositional(m_parsed.sql);
+    // A statement run a second time is prepared once and reused; a one-off runs in a single
+    // round trip.
+    if (m_pgStmt.isEmpty() && m_runs > 0 && PQtransactionStatus(conn) != PQTRANS_INERROR) {
+        static quint64 counter = 0;
+        const QByteArray name = "golf_q" + QByteArray::number(++counter);
+        PGresult *prep = PQprepare(conn, name.constData(), m_pgSql.constData(),
+                                   int(m_parsed.order.size()), nullptr);
+        if (prep && PQresultStatus(prep) == PGRES_COMMAND_OK)
+            m_pgStmt = name;
+        PQclear(prep);
+    }
+    ++m_runs;
+    return pgRun(conn, m_pgSql, m_pgStmt, m_parsed, m_values);
+}
+
+QSqlQuery &Query::runSqlite()
+{
+    if (!m_query) {
+        auto q = std::make_unique<QSqlQuery>(m_db.handle());
+        q->setForwardOnly(true);
+        if (!q->prepare(m_parsed.sql))
+            throwSqlite(*q);
+        m_query = std::move(q);
+    }
+    for (int i = 0; i < m_parsed.order.size(); ++i) {
+        const QVariant v = m_values.value(m_parsed.order.at(i));
+        m_query->bindValue(i, v.isNull() ? QVariant(QMetaType::fromType<QString>()) : v);
+    }
+    if (!m_query->exec())
+        throwSqlite(*m_query);
+    return *m_query;
+}
 
 void Query::open()
 {
     prepareAndBind();
     std::shared_ptr<Cursor> cursor;
-    if (m_db.backend() == Backend::PostgreSQL) {
-        cursor = std::make_shared<PgCursor>(pgRun(m_db.handle(), m_parsed, m_values));
-    } else {
-        m_query.reset(sqliteRun(m_db.handle(), m_parsed, m_values, true));
-        cursor = std::make_shared<SqliteCursor>(m_query.get());
-    }
-    m_fields = cursor->fields;
-    m_fieldIndex.clear();
-    for (int i = 0; i < m_fields.size(); ++i) {
-        if (!m_fieldIndex.contains(m_fields.at(i)))
-            m_fieldIndex.insert(m_fields.at(i), i);
+    if (m_db.backend() == Backend::PostgreSQL)
+        cursor = std::make_shared<PgCursor>(runPg());
+    else
+        cursor = std::make_shared<SqliteCursor>(&runSqlite());
+    if (m_fields != cursor->fields) {
+        m_fields = cursor->fields;
+        m_fieldIndex.clear();
+        for (int i = 0; i < m_fields.size(); ++i) {
+            if (!m_fieldIndex.contains(m_fields.at(i)))
+                m_fieldIndex.insert(m_fields.at(i), i);
+        }
     }
     m_cursor = cursor;
 }
@@ -444,13 +498,14 @@ int Query::exec()
 {
     prepareAndBind();
     if (m_db.backend() == Backend::PostgreSQL) {
-        PGresult *res = pgRun(m_db.handle(), m_parsed, m_values);
+        PGresult *res = runPg();
         const int rows = QByteArray(PQcmdTuples(res)).toInt();
         PQclear(res);
         return rows;
     }
-    std::unique_ptr<QSqlQuery> q(sqliteRun(m_db.handle(), m_parsed, m_values, true));
-    const int rows = q->numRowsAffected();
+    QSqlQuery &q = runSqlite();
+    const int rows = q.numRowsAffected();
+    q.finish();
     return rows < 0 ? 0 : rows;
 }
 
@@ -504,9 +559,8 @@ bool Query::isNull(const QString &field) const
 void Query::close()
 {
     m_cursor.reset();
-    m_query.reset();
-    m_fields.clear();
-    m_fieldIndex.clear();
+    if (m_query)
+        m_query->finish();
 }
 
 QString Query::scalar()
@@ -600,6 +654,7 @@ bool Database::open(QString *errorText)
         }
         m_inTransaction = false;
         m_rollbackOnly = false;
+        ++m_generation;
         for (const auto &hook : openHooks())
             hook(*this);
     } catch (const DbError &e) {

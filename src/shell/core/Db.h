@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QList>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -17,6 +18,8 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+
+struct pg_result;
 
 namespace db {
 
@@ -130,13 +133,21 @@ public:
 
 private:
     void prepareAndBind();
+    void release();
+    ::pg_result *runPg();
+    QSqlQuery &runSqlite();
     int fieldIndex(const QString &field) const;
 
     Database &m_db;
     QString m_text;
     ParsedSql m_parsed;
     QHash<QString, QVariant> m_values;
-    std::unique_ptr<QSqlQuery> m_query;
+    QSet<QString> m_paramSet;
+    std::unique_ptr<QSqlQuery> m_query;   // SQLite: the prepared statement, kept while the text stays
+    QByteArray m_pgSql;                   // PostgreSQL: the text with $n placeholders
+    QByteArray m_pgStmt;                  // PostgreSQL: name of the prepared statement, if any
+    int m_runs = 0;
+    quint64 m_preparedGen = 0;
     std::shared_ptr<Cursor> m_cursor;
     QStringList m_fields;
     QHash<QString, int> m_fieldIndex;
@@ -165,6 +176,8 @@ public:
     bool isOpen() const;
     QSqlDatabase &handle() { return m_db; }
     QString connectionName() const { return m_name; }
+    // Counts the opens: statements prepared on an earlier opening are not reused.
+    quint64 generation() const { return m_generation; }
 
     bool inTransaction() const { return m_inTransaction; }
     void begin();
@@ -191,6 +204,7 @@ private:
     bool m_inTransaction = false;
     bool m_rollbackOnly = false;
     bool m_createIfMissing = false;
+    quint64 m_generation = 0;
 };
 
 // Scoped transaction: starts one when none is active and rolls it back unless committed.

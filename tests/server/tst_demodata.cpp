@@ -1,0 +1,555 @@
+#include "DemoData.h"
+#include "Db.h"
+#include "Password.h"
+#include "Schema.h"
+#include "TestDb.h"
+
+#include <QtTest>
+
+// Demo and volume data on a fresh database: what the front desk and the menus rely on.
+
+namespace {
+
+struct DispatchEntry
+{
+    const char *id;
+    const char16_t *caption;
+};
+
+// The program main window's dispatch table: every id must reach the demo employee's menu.
+const DispatchEntry kDispatch[] = {
+    {"HAI010", u"내장객 등록"},
+    {"HAI020", u"선불정산"},
+    {"HAI030", u"요금정산"},
+    {"HAS030", u"요금정산조회 및 에러수정"},
+    {"HAI040", u"락카후불 등록"},
+    {"HAS050", u"내장현황 조회"},
+    {"HAS060", u"단체내장객 현황 조회"},
+    {"HAS070", u"선불정산현황"},
+    {"HAS071", u"요금정산현황"},
+    {"HAS072", u"요금정산현황 팀별조회"},
+    {"HAS080", u"물품대여현황 조회"},
+    {"HAS090", u"미정산 락카현황 조회"},
+    {"HAS100", u"예약지 현황 조회"},
+    {"HAS110", u"과거 내장 현황"},
+    {"HAS120", u"회원별 CHECK_IN_OUT현황"},
+    {"HAS130", u"골프 예약팀별 예상매출현황"},
+    {"HBI010", u"일일영업 마감작업"},
+    {"HBS020", u"일일영업현황 조회"},
+    {"HBS030", u"일일업무보고서 출력"},
+    {"HBS040", u"일일 매출현황 조회"},
+    {"HCI010", u"경기진행 등록"},
+    {"HCI020", u"스코어카드 등록"},
+    {"HCI030", u"골프기록 등록"},
+    {"HCI040", u"대회기록 등록"},
+    {"HCI050", u"회원특기사항 등록"},
+    {"HCI060", u"골프사고기록 등록"},
+    {"HCS070", u"스코어 카드현황 조회"},
+    {"HCS080", u"골프 기록현황 조회"},
+    {"HCS090", u"대회 기록현황 조회"},
+    {"HCS100", u"회원 특기사항 조회"},
+    {"HCS110", u"일자별 회원특기사항 조회"},
+    {"HCS120", u"골프사고 기록현황 조회"},
+    {"HDI010", u"캐디신상 등록"},
+    {"HDI020", u"캐디근태 등록"},
+    {"HDI030", u"캐디PENALTY 등록"},
+    {"HDS040", u"캐디 신상현황 조회"},
+    {"HDS050", u"캐디 퇴사현황 조회"},
+    {"HDS060", u"캐디 배치현황 조회"},
+    {"HDS070", u"캐디 출역현황(월별) 조회"},
+    {"HDS080", u"캐디 출역현황(년별) 조회"},
+    {"HDS090", u"캐디 PENALTY현황 조회"},
+    {"HES010", u"회원실적(전체)"},
+    {"HES020", u"회원실적(개별)"},
+    {"HES030", u"단체실적(전체)"},
+    {"HES040", u"단체실적(개별)"},
+    {"HFI010", u"코스제원등록"},
+    {"HGI010", u"카트등록"},
+    {"HGS020", u"카트 운행이력 조회"},
+    {"HHS010", u"체육진흥기금별 현황"},
+    {"HHS020", u"항목별 내장객 현황"},
+    {"HHS030", u"요금구분별현황"},
+    {"HHS040", u"요금구분별이용현황"},
+    {"HHS050", u"요금구분별 매출현황"},
+    {"HHS051", u"영업메뉴구분별 매출현황"},
+    {"HHS060", u"이용객 현황"},
+    {"HHS070", u"이용매출 현황"},
+    {"HHS071", u"이용매출 현황"},
+    {"HHS210", u""},
+    {"HHS260", u""},
+    {"HHS270", u""},
+    {"HID010", u""},
+    {"HID020", u""},
+    {"HID030", u""},
+    {"HXS010", u"요금모듈테스트"},
+};
+
+const QDate kToday(2025, 6, 11);   // a Wednesday
+
+QString ymd(const QDate &d)
+{
+    return d.toString(QStringLiteral("yyyyMMdd"));
+}
+
+qint64 count(db::Database &db, const QString &sql, const QHash<QString, QString> &params = {})
+{
+    return db.scalar(sql, params).toLongLong();
+}
+
+// The programs on the menu of an employee, as the main window builds it: visible groups,
+// visible programs, the level's programs and the grants, less the revocations.
+QHash<QString, QString> menuPrograms(db::Database &db, const QString &empNo)
+{
+    db::Query q(db);
+    q.setSql(QStringLiteral(
+        "SELECT P.PROGRAM_ID, P.PROGRAM_NAME FROM ZA040MS G "
+        "JOIN ZA050MS P ON P.PROJECT_ID = G.PROJECT_ID AND P.MENU_ID = G.MENU_ID "
+        "WHERE G.PROJECT_ID = :PROJECT AND G.DISPLAY_SEQ > 0 AND P.DISPLAY_SEQ > 0 "
+        "AND (P.PROGRAM_ID IN (SELECT L.PROGRAM_ID FROM ZA140MS L JOIN ZA130MS E "
+        "     ON E.PROJECT_ID = L.PROJECT_ID AND E.PROJECT_LEVEL = L.PROJECT_LEVEL "
+        "     WHERE E.EMP_NO = :EMP AND L.PROJECT_ID = :PROJECT) "
+        "  OR P.PROGRAM_ID IN (SELECT A.PROGRAM_ID FROM ZA150MS A WHERE A.EMP_NO = :EMP "
+        "     AND A.PROJECT_ID = :PROJECT AND A.ADD_YN = 'Y')) "
+        "AND P.PROGRAM_ID NOT IN (SELECT R.PROGRAM_ID FROM ZA150MS R WHERE R.EMP_NO = :EMP "
+        "     AND R.PROJECT_ID = :PROJECT AND R.ADD_YN = 'N')"));
+    q.bind(QStringLiteral("PROJECT"), QStringLiteral("TAVO_H"));
+    q.bind(QStringLiteral("EMP"), empNo);
+    q.open();
+    QHash<QString, QString> out;
+    while (q.next())
+        out.insert(q.value(0), q.value(1));
+    return out;
+}
+
+int minutes(const QString &hhmm)
+{
+    return hhmm.left(2).toInt() * 60 + hhmm.mid(2, 2).toInt();
+}
+
+} // namespace
+
+class TestDemoData : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void demoEmployeeMenu_data();
+    void demoEmployeeMenu();
+    void revocationsApply();
+    void demoLogin();
+    void cardTerminalAndSite();
+    void teeSheetEverySevenMinutes_data();
+    void teeSheetEverySevenMinutes();
+    void reservations();
+    void members();
+    void lockers();
+    void commonServices();
+    void todaysVisits();
+    void seedDemoTwice();
+    void volume();
+
+private:
+    std::unique_ptr<db::Database> m_db;
+};
+
+void TestDemoData::initTestCase()
+{
+    m_db = std::make_unique<db::Database>(QStringLiteral("tst_demo"));
+    QString error;
+    QVERIFY2(TestDb::openWithSchema(*m_db, &error), qPrintable(error));
+    try {
+        server::seedDemo(*m_db, kToday);
+    } catch (const db::DbError &e) {
+        QFAIL(qPrintable(e.text()));
+    }
+}
+
+void TestDemoData::cleanupTestCase()
+{
+    m_db.reset();
+}
+
+void TestDemoData::demoEmployeeMenu_data()
+{
+    QTest::addColumn<QString>("programId");
+    QTest::addColumn<QString>("caption");
+    for (const DispatchEntry &e : kDispatch)
+        QTest::newRow(e.id) << QString::fromLatin1(e.id) << QString::fromUtf16(e.caption);
+}
+
+void TestDemoData::demoEmployeeMenu()
+{
+    QFETCH(QString, programId);
+    QFETCH(QString, caption);
+    static const QHash<QString, QString> menu = menuPrograms(*m_db, QStringLiteral("1001"));
+    QVERIFY2(menu.contains(programId), qPrintable(programId));
+    QVERIFY(!menu.value(programId).isEmpty());
+    if (!caption.isEmpty())
+        QCOMPARE(menu.value(programId), caption);
+}
+
+void TestDemoData::revocationsApply()
+{
+    // Every program of the menu is one of the dispatch table's.
+    QSet<QString> dispatch;
+    for (const DispatchEntry &e : kDispatch)
+        dispatch.insert(QString::fromLatin1(e.id));
+    const auto all = menuPrograms(*m_db, QStringLiteral("1001"));
+    QCOMPARE(all.size(), int(std::size(kDispatch)));
+    for (auto it = all.cbegin(); it != all.cend(); ++it)
+        QVERIFY2(dispatch.contains(it.key()), qPrintable(it.key()));
+    // The second desk's level has the closing, its revocation takes it away again.
+    const auto desk = menuPrograms(*m_db, QStringLiteral("1003"));
+    QVERIFY(desk.contains(QStringLiteral("HAI010")));
+    QVERIFY(!desk.contains(QStringLiteral("HBI010")));
+    QVERIFY(!desk.contains(QStringLiteral("HCI010")));
+    // The starter sees course operations only.
+    const auto starter = menuPrograms(*m_db, QStringLiteral("1004"));
+    QVERIFY(starter.contains(QStringLiteral("HCI010")));
+    QVERIFY(!starter.contains(QStringLiteral("HAI030")));
+}
+
+void TestDemoData::demoLogin()
+{
+    const QString stored = m_db->scalar(
+        QStringLiteral("SELECT PASSWORD_CODE FROM ZA010MS WHERE EMP_NO = '1001'"));
+    QVERIFY(stored.startsWith(QLatin1String("pbkdf2-sha256$")));
+    QVERIFY(verifyPassword(QStringLiteral("1234"), stored));
+    QVERIFY(!verifyPassword(QStringLiteral("1235"), stored));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT EMP_NAME FROM ZA010MS WHERE EMP_NO = '1001'")),
+             QStringLiteral("홍길동"));
+}
+
+void TestDemoData::cardTerminalAndSite()
+{
+    db::Query q(*m_db);
+    q.setSql(QStringLiteral("SELECT CARD_TID, RECEIPT_REMARK1 FROM JA010DT "
+                            "WHERE UPJANG_CODE = '2001' AND POS_NO = '01'"));
+    q.open();
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).size(), 10);
+    QVERIFY(!q.value(1).isEmpty());
+    q.close();
+    // The site name of both database users, one row each.
+    for (const char *user : {"GOLF", "TVUSER"}) {
+        const QHash<QString, QString> p{{QStringLiteral("U"), QString::fromLatin1(user)}};
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM ZX010MS "
+                                             "WHERE HEAD = 'Z9999' AND DETAIL = :U"), p),
+                 1);
+        QVERIFY(!m_db->scalar(QStringLiteral("SELECT DETAIL_NAME FROM ZX010MS "
+                                             "WHERE HEAD = 'Z9999' AND DETAIL = :U"), p)
+                     .isEmpty());
+    }
+    for (const char *place : {"2001", "2002", "2003", "2004", "2005", "2006", "1901", "7901"}) {
+        QCOMPARE(count(*m_db,
+                       QStringLiteral("SELECT COUNT(*) FROM JA010MS WHERE UPJANG_CODE = :C"),
+                       {{QStringLiteral("C"), QString::fromLatin1(place)}}),
+                 1);
+    }
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT UNIT_AMT FROM JB010MS "
+                                         "WHERE MENU_CODE = '2001210001'")),
+             QStringLiteral("8000"));
+}
+
+void TestDemoData::teeSheetEverySevenMinutes_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("course");
+    for (int d = 0; d < 7; ++d) {
+        for (const char *c : {"IC", "OC"})
+            QTest::addRow("day+%d %s", d, c) << d << QString::fromLatin1(c);
+    }
+}
+
+void TestDemoData::teeSheetEverySevenMinutes()
+{
+    QFETCH(int, offset);
+    QFETCH(QString, course);
+    db::Query q(*m_db);
+    q.setSql(QStringLiteral(
+        "SELECT T.TEE_TIME, T.BU_CODE FROM CX032MS T WHERE T.USE_DATE = :D "
+        "AND T.COURSE_CODE = :C AND T.STATUS_CODE IN (SELECT DETAIL FROM ZX010MS "
+        "WHERE HEAD = 'C0103' AND ITEM4 = 'Y') ORDER BY T.TEE_TIME"));
+    q.bind(QStringLiteral("D"), ymd(kToday.addDays(offset)));
+    q.bind(QStringLiteral("C"), course);
+    q.open();
+    QStringList times;
+    QString lastBu = QStringLiteral("1");
+    while (q.next()) {
+        times.append(q.value(0));
+        QVERIFY(q.value(1) >= lastBu);   // day parts follow each other
+        lastBu = q.value(1);
+    }
+    QVERIFY(times.size() >= 70);
+    QCOMPARE(times.first(), QStringLiteral("0600"));
+    QVERIFY(minutes(times.last()) >= 14 * 60 + 50);
+    for (int i = 1; i < times.size(); ++i)
+        QCOMPARE(minutes(times.at(i)) - minutes(times.at(i - 1)), 7);
+    QCOMPARE(lastBu, QStringLiteral("3"));
+}
+
+void TestDemoData::reservations()
+{
+    const QHash<QString, QString> today{{QStringLiteral("D"), ymd(kToday)}};
+    // A group event today, confirmed and with golf remarks.
+    db::Query q(*m_db);
+    q.setSql(QStringLiteral("SELECT DISTINCT R.MEMBER_NO, E.CONFIRM_DATE, H.GOLF_REMARKS "
+                            "FROM CA020MS R JOIN FA010MS E ON E.EVENT_NO = R.MEMBER_NO "
+                            "LEFT JOIN FA010HH H ON H.EVENT_NO = E.EVENT_NO "
+                            "WHERE R.COME_DATE = :D AND R.RSV_GUBUN = '03'"));
+    q.bind(QStringLiteral("D"), ymd(kToday));
+    q.open();
+    QVERIFY(q.next());
+    QVERIFY(q.value(0).startsWith(QLatin1String("41")));
+    QVERIFY(!q.value(1).isEmpty());
+    QVERIFY(!q.value(2).isEmpty());
+    q.close();
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CA020MS WHERE COME_DATE = :D "
+                                        "AND RSV_GUBUN = '03'"), today) >= 4);
+    // A walk-in, checked in, on a tee time of its own.
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CA020MS WHERE COME_DATE = :D "
+                                         "AND RSV_GUBUN = '10' AND STATUS_CODE = 'WI'"), today),
+             1);
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA010MS V JOIN CA020MS R "
+                                        "ON R.RSV_NO = V.RSV_NO WHERE V.SALE_DATE = :D "
+                                        "AND R.RSV_GUBUN = '10' AND V.RSV_GUBUN = '10'"), today)
+            >= 2);
+    // Members and guests, all on tee times of the sheet, the counting ones at most one per time.
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CA020MS WHERE COME_DATE = :D "
+                                        "AND (MEMBER_NO LIKE '00%' OR MEMBER_NO LIKE '10%')"),
+                  today) > 5);
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CA020MS WHERE COME_DATE = :D "
+                                        "AND MEMBER_NO IS NULL"), today) > 5);
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CA020MS R WHERE NOT EXISTS "
+                                         "(SELECT 1 FROM CX032MS T WHERE T.USE_DATE = R.COME_DATE "
+                                         "AND T.COURSE_CODE = R.COURSE_CODE "
+                                         "AND T.TEE_TIME = R.COME_TIME)")),
+             0);
+    QCOMPARE(count(*m_db, QStringLiteral(
+                 "SELECT COUNT(*) FROM (SELECT COME_DATE, COURSE_CODE, COME_TIME FROM CA020MS "
+                 "WHERE STATUS_CODE IN (SELECT DETAIL FROM ZX010MS WHERE HEAD = 'C0103' "
+                 "AND ITEM7 = 'Y') GROUP BY COME_DATE, COURSE_CODE, COME_TIME "
+                 "HAVING COUNT(*) > 1) X")),
+             0);
+    // Every day of the week has bookings, and some have deposits.
+    for (int d = 0; d < 7; ++d) {
+        QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CA020MS WHERE COME_DATE = :D"),
+                      {{QStringLiteral("D"), ymd(kToday.addDays(d))}})
+                > 20);
+    }
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CA020MS R WHERE "
+                                        "FN_DZH030_02(R.RSV_NO) > 0")) > 3);
+}
+
+void TestDemoData::members()
+{
+    const QHash<QString, QString> today{{QStringLiteral("D"), ymd(kToday)}};
+    const QString active = QStringLiteral(
+        "SELECT COUNT(*) FROM BB010VE WHERE (MEMBER_NO LIKE '00%' OR MEMBER_NO LIKE '10%') "
+        "AND USE_DATE_TO > :D AND CANCEL_DATE IS NULL");
+    QVERIFY(count(*m_db, active, today) >= 2000);
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM BB010VE WHERE USE_DATE_TO = :D"),
+                   today),
+             1);
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM BB010VE WHERE USE_DATE_TO < :D"),
+                  today) > 10);
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM BB010VE "
+                                        "WHERE MEMBER_NO LIKE '20%'")) > 10);
+    // Korean names of two or three syllables; some names are shared.
+    const QString name = m_db->scalar(QStringLiteral("SELECT MEMBER_NAME FROM BB010VE "
+                                                     "WHERE MEMBER_NO = '0000000100'"));
+    QVERIFY(name.size() == 3 || name.size() == 2);
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM (SELECT MEMBER_NAME FROM BB010VE "
+                                        "GROUP BY MEMBER_NAME HAVING COUNT(*) > 1) X")) > 10);
+    // The lot of a membership.
+    QVERIFY(!m_db->scalar(QStringLiteral("SELECT SALEINLOT_CNT FROM AA010MS "
+                                         "WHERE MEMBER_NO = '00000001'")).isEmpty());
+}
+
+void TestDemoData::lockers()
+{
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA200MS "
+                                         "WHERE LOCKER_NO BETWEEN '101' AND '352'")),
+             252);
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA200MS WHERE LOCKER_NO <= '100'")),
+             100);
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA200MS WHERE LOCKER_STAT = 'O'"))
+            >= 3);
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA200MS "
+                                         "WHERE LENGTH(LOCKER_NO) <> 3")),
+             0);
+}
+
+void TestDemoData::commonServices()
+{
+    // Card prefixes with their acquirer's merchant number.
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM ZX010MS P JOIN ZX010MS A "
+                                        "ON A.HEAD = 'Z0021' AND A.DETAIL = P.ITEM2 "
+                                        "WHERE P.HEAD = 'Z0023' AND A.ITEM2 IS NOT NULL")) >= 9);
+    // Rooms in house, one with and one without a golf transfer.
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM DA010MS G JOIN DA050DT T "
+                                        "ON T.UPJANG_CODE = G.UPJANG_CODE AND T.RSV_NO = G.RSV_NO "
+                                        "AND T.MANAGE_NO = G.MANAGE_NO AND T.MENU_CODE = '2001' "
+                                        "WHERE G.OUT_YN = 'N'")) >= 1);
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM DA010MS G WHERE G.OUT_YN = 'N' "
+                                        "AND NOT EXISTS (SELECT 1 FROM DA050DT T WHERE "
+                                        "T.UPJANG_CODE = G.UPJANG_CODE AND T.RSV_NO = G.RSV_NO)"))
+            >= 1);
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM DZ021MS WHERE EXIST_ROOM = 'Y'"))
+            >= 1);
+    // Events with and without golf remarks.
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM FA010MS E WHERE NOT EXISTS "
+                                        "(SELECT 1 FROM FA010HH H WHERE H.EVENT_NO = E.EVENT_NO)"))
+            >= 1);
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM FA010MS E JOIN BA040MS B "
+                                        "ON B.MEMBER_NO = E.MEMBER_NO")) >= 3);
+    // Gift-certificate kinds with a face amount.
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM ZX010MS WHERE HEAD = 'K0006' "
+                                        "AND ITEM1 = 'Y' AND ITEM6 IS NOT NULL")) >= 3);
+}
+
+void TestDemoData::todaysVisits()
+{
+    const QHash<QString, QString> today{{QStringLiteral("D"), ymd(kToday)}};
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA010MS WHERE SALE_DATE = :D"),
+                  today) >= 10);
+    // Every open visit holds its locker; every visit has its green fee.
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA010MS V JOIN HA200MS L "
+                                         "ON L.LOCKER_NO = V.LOCKER_NO WHERE V.SALE_DATE = :D "
+                                         "AND V.PAY_YN = 'N' AND L.LOCKER_STAT <> 'I'"), today),
+             0);
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA010MS V WHERE V.SALE_DATE = :D "
+                                         "AND NOT EXISTS (SELECT 1 FROM HA020MS C WHERE "
+                                         "C.SALE_DATE = V.SALE_DATE AND C.LOCKER_NO = V.LOCKER_NO "
+                                         "AND C.LOCKER_SEQ = V.LOCKER_SEQ "
+                                         "AND C.MENU_GUBUN = '21')"),
+                   today),
+             0);
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA010MS WHERE SALE_DATE = :D "
+                                        "AND PAY_YN = 'Y'"), today) >= 1);
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA010MS V JOIN CA020MS R "
+                                        "ON R.RSV_NO = V.RSV_NO WHERE V.SALE_DATE = :D"), today)
+            >= 10);
+}
+
+void TestDemoData::seedDemoTwice()
+{
+    const QStringList tables{QStringLiteral("ZA010MS"), QStringLiteral("ZA050MS"),
+                             QStringLiteral("BB010MS"), QStringLiteral("CX032MS"),
+                             QStringLiteral("CA020MS"), QStringLiteral("HA010MS"),
+                             QStringLiteral("HA200MS"), QStringLiteral("ZX010MS")};
+    QHash<QString, qint64> before;
+    for (const QString &t : tables)
+        before.insert(t, count(*m_db, QStringLiteral("SELECT COUNT(*) FROM ") + t));
+    try {
+        server::seedDemo(*m_db, kToday);
+    } catch (const db::DbError &e) {
+        QFAIL(qPrintable(e.text()));
+    }
+    for (const QString &t : tables)
+        QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM ") + t), before.value(t));
+    // A day later only the new seventh day is added, and that day's first players.
+    const qint64 events = count(*m_db, QStringLiteral("SELECT COUNT(*) FROM FA010MS"));
+    server::seedDemo(*m_db, kToday.addDays(1));
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(DISTINCT USE_DATE) FROM CX032MS")), 8);
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM FA010MS")), events);
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA010MS WHERE SALE_DATE = :D"),
+                  {{QStringLiteral("D"), ymd(kToday.addDays(1))}})
+            >= 10);
+    // Ten days later a new week with its own events.
+    server::seedDemo(*m_db, kToday.addDays(10));
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(DISTINCT USE_DATE) FROM CX032MS")), 15);
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM FA010MS")) > events);
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM CA020MS WHERE COME_DATE = :D "
+                                        "AND RSV_GUBUN = '03'"),
+                  {{QStringLiteral("D"), ymd(kToday.addDays(10))}})
+            >= 4);
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM ZA010MS")),
+             before.value(QStringLiteral("ZA010MS")));
+}
+
+void TestDemoData::volume()
+{
+    QList<int> calls;
+    const qint64 rows = server::seedVolume(*m_db, 3, kToday,
+                                           [&](int done, int total) {
+                                               QCOMPARE(total, 3);
+                                               calls.append(done);
+                                           });
+    QCOMPARE(calls.last(), 3);
+    const QHash<QString, QString> range{{QStringLiteral("F"), ymd(kToday.addDays(-3))},
+                                        {QStringLiteral("T"), ymd(kToday.addDays(-1))}};
+    const qint64 visits = count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA010MS "
+                                                      "WHERE SALE_DATE BETWEEN :F AND :T"), range);
+    QVERIFY2(visits >= 1080 && visits <= 1320, qPrintable(QString::number(visits)));
+    QVERIFY(rows > visits * 4);
+    // The demo days are left alone.
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA010MS WHERE SALE_DATE = :D "
+                                         "AND PAY_YN = 'N'"), {{QStringLiteral("D"), ymd(kToday)}})
+                 > 0,
+             true);
+    // Each day is closed.
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HC010MS WHERE CLOSE_YN = 'Y' "
+                                         "AND SALE_DATE BETWEEN :F AND :T"), range),
+             3);
+
+    // Bills: the lines of a bill add up to the payments of its visits.
+    QHash<QString, QString> billOfVisit;   // date|locker|seq -> date|pay no
+    QHash<QString, qint64> billTotal;
+    QHash<QString, qint64> paid;
+    {
+        db::Query q(*m_db);
+        q.setSql(QStringLiteral("SELECT SALE_DATE, LOCKER_NO, LOCKER_SEQ, PAY_NO, PAY_TOT_AMT, "
+                                "PAY_ENTR_AMT, PAY_CART_AMT, PAY_RENT_AMT, PAY_HUBL_AMT "
+                                "FROM HA070MS WHERE SALE_DATE BETWEEN :F AND :T"));
+        q.bind(QStringLiteral("F"), range.value("F"));
+        q.bind(QStringLiteral("T"), range.value("T"));
+        q.open();
+        while (q.next()) {
+            const QString bill = q.value(0) + '|' + q.value(3);
+            billOfVisit.insert(q.value(0) + '|' + q.value(1) + '|' + q.value(2), bill);
+            billTotal[bill] += q.value(4).toLongLong();
+            QCOMPARE(q.value(4).toLongLong(), q.value(5).toLongLong() + q.value(6).toLongLong()
+                                                  + q.value(7).toLongLong()
+                                                  + q.value(8).toLongLong());
+        }
+        QCOMPARE(billOfVisit.size(), int(visits));
+        q.setSql(QStringLiteral("SELECT SALE_DATE, LOCKER_NO, LOCKER_SEQ, PAY_AMT FROM HA050MS "
+                                "WHERE SALE_DATE BETWEEN :F AND :T"));
+        q.bind(QStringLiteral("F"), range.value("F"));
+        q.bind(QStringLiteral("T"), range.value("T"));
+        q.open();
+        while (q.next()) {
+            const QString visit = q.value(0) + '|' + q.value(1) + '|' + q.value(2);
+            QVERIFY2(billOfVisit.contains(visit), qPrintable(visit));
+            paid[billOfVisit.value(visit)] += q.value(3).toLongLong();
+        }
+    }
+    QVERIFY(billTotal.size() > 200);
+    for (auto it = billTotal.cbegin(); it != billTotal.cend(); ++it)
+        QVERIFY2(paid.value(it.key()) == it.value(), qPrintable(it.key()));
+
+    // Card payments and card approvals agree; green fees split into their taxes.
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT SUM(PAY_AMT) FROM HA050MS WHERE PAY_CODE = '120' "
+                                         "AND SALE_DATE BETWEEN :F AND :T"), range),
+             count(*m_db, QStringLiteral("SELECT SUM(SALE_AMT) FROM IA030MS WHERE "
+                                         "UPJANG_CODE = '2001' AND SALE_DATE BETWEEN :F AND :T"),
+                   range));
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA020MS WHERE MENU_GUBUN = '21' "
+                                         "AND SALE_AMT <> NET_AMT + VAT_AMT + EXCISE_AMT "
+                                         "+ EDU_AMT "
+                                         "+ VILLAGE_AMT + SPORTS_AMT")),
+             0);
+    // Bill numbers are unique per date (one PAY_NO per bill, never shared across teams).
+    QCOMPARE(count(*m_db, QStringLiteral(
+                 "SELECT COUNT(*) FROM (SELECT SALE_DATE, PAY_NO FROM HA070MS "
+                 "GROUP BY SALE_DATE, PAY_NO "
+                 "HAVING COUNT(DISTINCT IO_GUBUN || COME_TIME) > 1) X")),
+             0);
+    // Days already there are skipped.
+    QCOMPARE(server::seedVolume(*m_db, 3, kToday), 0);
+}
+
+QTEST_GUILESS_MAIN(TestDemoData)
+#include "tst_demodata.moc"
