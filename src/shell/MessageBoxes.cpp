@@ -19,9 +19,14 @@ QString lines(const QString &message)
     return text;
 }
 
-bool record(const QString &kind, const QString &message)
+void record(const QString &kind, const QString &message)
 {
     g_shown.append({kind, message});
+}
+
+bool answer(const QString &kind, const QString &message)
+{
+    record(kind, message);
     return g_answers.isEmpty() ? false : g_answers.dequeue();
 }
 
@@ -60,7 +65,7 @@ void ShowError(const QString &message)
 bool AskYesNo(const QString &message)
 {
     if (g_scripted)
-        return record(QStringLiteral("question"), message);
+        return answer(QStringLiteral("question"), message);
     return box(QMessageBox::Question, title(), message, QMessageBox::Yes | QMessageBox::No)
            == QMessageBox::Yes;
 }
@@ -68,7 +73,7 @@ bool AskYesNo(const QString &message)
 bool ConfirmYesNo(const QString &message)
 {
     if (g_scripted)
-        return record(QStringLiteral("confirm"), message);
+        return answer(QStringLiteral("confirm"), message);
     // The platform's standard confirmation carries its own caption.
     return box(QMessageBox::Question, QStringLiteral("확인"), message,
                QMessageBox::Yes | QMessageBox::No)

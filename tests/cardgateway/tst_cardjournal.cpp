@@ -1,0 +1,295 @@
+// The card journal (no approval forgotten), its report at start-up and the signature insert.
+
+#include "CardGateway.h"
+#include "CardJournal.h"
+#include "Clock.h"
+#include "Db.h"
+#include "Globals.h"
+#include "MessageBoxes.h"
+#include "TestDb.h"
+
+#include <QtTest>
+
+namespace {
+
+CardJournal::Entry request(int kind, bool approve, qint64 amount, const QString &number)
+{
+    CardJournal::Entry e;
+    e.kind = kind;
+    e.approve = approve;
+    e.businessDate = QStringLiteral("20260303");
+    e.lockerNo = 101;
+    e.lockerSeq = 2;
+    e.amount = amount;
+    e.vat = amount / 11;
+    e.maskedNo = number;
+    e.terminalId = QStringLiteral("ABC");
+    return e;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void createCardTables(db::Database &db)
+{
+    const QString blob = db.dialect().blobType();
+    db.execScript(QStringLiteral(
+        "CREATE TABLE IF NOT EXISTS IA030DT (SALE_DATE VARCHAR(8), UPJANG_CODE VARCHAR(4), "
+        "POS_NO VARCHAR(2), BILL_NO VARCHAR(20), SALE_YN VARCHAR(1), PAY_SEQ VARCHAR(10), "
+        "SALE_AMT VARCHAR(20), CARD_NO VARCHAR(40), AGREE_NO VARCHAR(20), SIGN_IMAGE %1, "
+        "U_EMP_NO VARCHAR(20), U_DATE VARCHAR(20), U_IP VARCHAR(40));\n"
+        "CREATE TABLE IF NOT EXISTS IA030MS (SALE_DATE VARCHAR(8), BILL_NO VARCHAR(20), "
+        "AGREE_NO VARCHAR(20), SALE_AMT BIGINT);\n"
+        "CREATE TABLE IF NOT EXISTS IA035MS (SALE_DATE VARCHAR(8), BILL_NO VARCHAR(20), "
+        "AGREE_NO VARCHAR(20), AGREE_DATE VARCHAR(8))").arg(blob));
+}
+
+} // namespace
+
+class TestCardJournal : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_folder;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        MessageSeam::script();
+    }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_folder = m_dir->path() + QLatin1Char('/');
+        MessageSeam::clear();
+        Clock::setFixed(QDateTime(QDate(2026, 3, 3), QTime(14, 5, 9)));
+    }
+
+    void cleanup()
+    {
+        Clock::reset();
+    }
+
+    void whatNeedsTheCashier_data()
+    {
+        QTest::addColumn<QString>("outcome");   // "" = no end written
+        QTest::addColumn<QString>("mark");      // "", "recorded", "recordedId", "resolved"
+        QTest::addColumn<bool>("open");
+        QTest::newRow("no answer") << "" << "" << true;
+        QTest::newRow("no answer, resolved") << "" << "resolved" << false;
+        QTest::newRow("time-out") << "unknown" << "" << true;
+        QTest::newRow("approved, not recorded") << "approved" << "" << true;
+        QTest::newRow("approved and recorded") << "approved" << "recorded" << false;
+        QTest::newRow("approved, recorded by id") << "approved" << "recordedId" << false;
+        QTest::newRow("approved, resolved by hand") << "approved" << "resolved" << false;
+        QTest::newRow("refused") << "refused" << "" << false;
+    }
+    void whatNeedsTheCashier()
+    {
+        QFETCH(QString, outcome);
+        QFETCH(QString, mark);
+        QFETCH(bool, open);
+        CardJournal journal(m_folder);
+        const QString id = journal.begin(request(0, true, 12000, QString()));
+        QVERIFY(!id.isEmpty());
+        // An earlier, finished and recorded transaction never shows.
+        const QString other = journal.begin(request(0, true, 5000, QString()));
+        QVERIFY(journal.finish(other, QStringLiteral("approved"), {}, {}, QStringLiteral("111"),
+                               QStringLiteral("20260303"), {}, {}));
+        QVERIFY(journal.markRecorded(QStringLiteral("111"), QStringLiteral("20260303")));
+
+        if (!outcome.isEmpty())
+            QVERIFY(journal.finish(id, outcome, QString(), QString(),
+                                   outcome == QLatin1String("approved") ? QStringLiteral("222")
+                                                                        : QString(),
+                                   QStringLiteral("20260303"), QStringLiteral("140510"),
+                                   QStringLiteral("9410123456781234")));
+        if (mark == QLatin1String("recorded"))
+            QVERIFY(journal.markRecorded(QStringLiteral("222"), QStringLiteral("20260303")));
+        else if (mark == QLatin1String("recordedId"))
+            QVERIFY(journal.markRecordedId(id));
+        else if (mark == QLatin1String("resolved"))
+            QVERIFY(journal.markResolved(id));
+
+        const QList<CardJournal::Entry> pending = CardJournal(m_folder).unfinished();
+        QCOMPARE(pending.size(), open ? 1 : 0);
+        if (open) {
+            QCOMPARE(pending[0].id, id);
+            QCOMPARE(pending[0].amount, qint64(12000));
+            QCOMPARE(pending[0].lockerNo, 101);
+        }
+        QCOMPARE(CardJournal(m_folder).entries().size(), 2);
+    }
+
+    void entriesSurviveATornLastLine()
+    {
+        CardJournal journal(m_folder);
+        const QString id = journal.begin(request(1, false, 11000, QStringLiteral("01012345678")));
+        QVERIFY(!id.isEmpty());
+        {
+            // The program died while writing the outcome.
+            QFile f(journal.path());
+            QVERIFY(f.open(QIODevice::Append));
+            f.write("{\"t\":\"end\",\"id\":\"" + id.toLatin1() + "\",\"outc");
+        }
+        const QList<CardJournal::Entry> pending = journal.unfinished();
+        QCOMPARE(pending.size(), 1);
+        QVERIFY(pending[0].outcome.isEmpty());
+        QCOMPARE(pending[0].maskedNo, QStringLiteral("*******5678"));
+        QVERIFY(!pending[0].approve);
+    }
+
+    void numbersAreMasked()
+    {
+        CardJournal journal(m_folder);
+        const QString id = journal.begin(request(1, true, 11000, QStringLiteral("8001011234567")));
+        QVERIFY(journal.finish(id, QStringLiteral("approved"), {}, {}, QStringLiteral("333"),
+                               QStringLiteral("20260303"), {}, QStringLiteral("8001011234567")));
+        const QByteArray bytes = readAll(journal.path());
+        QVERIFY(!bytes.isEmpty());
+        QVERIFY(!bytes.contains("8001011234567"));
+        QVERIFY(bytes.contains("*********4567"));
+    }
+
+    void unwritableJournalRefusesToBegin()
+    {
+        // A file where the journal folder should be.
+        QFile blocker(m_folder + QStringLiteral("CardJournal"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        CardJournal journal(m_folder);
+        QVERIFY(journal.begin(request(0, true, 1000, QString())).isEmpty());
+    }
+
+    void reportAtStartUp()
+    {
+        CardJournal journal(m_folder);
+        const QString a = journal.begin(request(0, true, 12000, QString()));
+        QVERIFY(journal.finish(a, QStringLiteral("approved"), {}, QStringLiteral("정상승인"),
+                               QStringLiteral("30001234"), QStringLiteral("20260303"),
+                               QStringLiteral("140510"), QStringLiteral("943012******1234")));
+        journal.begin(request(0, false, 7000, QString()));
+
+        // The cashier says "not yet": reported again next time.
+        MessageSeam::queueAnswer(false);
+        QCOMPARE(ReportUnfinishedCardTransactions(m_folder, nullptr), 2);
+        const QList<MessageSeam::Shown> shown = MessageSeam::shown();
+        QCOMPARE(shown.size(), 2);
+        QCOMPARE(shown[0].kind, QStringLiteral("info"));
+        QVERIFY(shown[0].message.contains(QStringLiteral("승인번호 30001234(20260303)")));
+        QVERIFY(shown[0].message.contains(QStringLiteral("12,000원")));
+        QVERIFY(shown[0].message.contains(QStringLiteral("락카 101-2")));
+        QVERIFY(shown[0].message.contains(QStringLiteral("943012******1234")));
+        QVERIFY(shown[0].message.contains(QStringLiteral("신용카드 취소 7,000원")));
+        QCOMPARE(shown[1].kind, QStringLiteral("question"));
+
+        MessageSeam::clear();
+        MessageSeam::queueAnswer(true);
+        QCOMPARE(ReportUnfinishedCardTransactions(m_folder, nullptr), 2);
+        MessageSeam::clear();
+        QCOMPARE(ReportUnfinishedCardTransactions(m_folder, nullptr), 0);
+        QVERIFY(MessageSeam::shown().isEmpty());
+    }
+
+    void reportSkipsWhatTheDatabaseHolds()
+    {
+        db::Database db(QStringLiteral("journal"));
+        QString error;
+        QVERIFY2(TestDb::open(db, &error), qPrintable(error));
+        createCardTables(db);
+        db.exec(QStringLiteral("INSERT INTO IA030MS (SALE_DATE, BILL_NO, AGREE_NO, SALE_AMT) "
+                               "VALUES (:D, :B, :N, :A)"),
+                {{QStringLiteral("D"), QStringLiteral("20260303")},
+                 {QStringLiteral("B"), QStringLiteral("1012D")},
+                 {QStringLiteral("N"), QStringLiteral("30001234")},
+                 {QStringLiteral("A"), QStringLiteral("12000")}});
+        db.exec(QStringLiteral("INSERT INTO IA035MS (SALE_DATE, BILL_NO, AGREE_NO, AGREE_DATE) "
+                               "VALUES (:D, :B, :N, :AD)"),
+                {{QStringLiteral("D"), QStringLiteral("20260303")},
+                 {QStringLiteral("B"), QStringLiteral("1012")},
+                 {QStringLiteral("N"), QStringLiteral("40000001")},
+                 {QStringLiteral("AD"), QStringLiteral("20260303")}});
+
+        CardJournal journal(m_folder);
+        struct Done { int kind; QString no; };
+        const QList<Done> done{{0, QStringLiteral("30001234")}, {0, QStringLiteral("30009999")},
+                               {1, QStringLiteral("40000001")}, {1, QStringLiteral("40000002")}};
+        for (const Done &d : done) {
+            const QString id = journal.begin(request(d.kind, true, 12000, QString()));
+            QVERIFY(journal.finish(id, QStringLiteral("approved"), {}, {}, d.no,
+                                   QStringLiteral("20260303"), {}, {}));
+        }
+        MessageSeam::queueAnswer(false);
+        QCOMPARE(ReportUnfinishedCardTransactions(m_folder, &db), 2);
+        const QString text = MessageSeam::shown().at(0).message;
+        QVERIFY(text.contains(QStringLiteral("30009999")));
+        QVERIFY(text.contains(QStringLiteral("40000002")));
+        QVERIFY(!text.contains(QStringLiteral("30001234")));
+        QVERIFY(!text.contains(QStringLiteral("40000001")));
+        // Found rows are marked in the journal itself.
+        QCOMPARE(CardJournal(m_folder).unfinished().size(), 2);
+    }
+
+    void saveSignImage()
+    {
+        db::Database db(QStringLiteral("sign"));
+        QString error;
+        QVERIFY2(TestDb::open(db, &error), qPrintable(error));
+        createCardTables(db);
+        EmpNo = QStringLiteral("E001");
+        LocalIp = QStringLiteral("10.0.0.7");
+
+        // Every byte value, as a bitmap holds them.
+        QByteArray image("BM");
+        for (int i = 0; i < 3000; ++i)
+            image.append(char(i % 256));
+        const QString file = m_folder + QStringLiteral("sign.bmp");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(image);
+        }
+        QVERIFY(SaveSignImage(db, QStringLiteral("20260303"), QStringLiteral("2001"),
+                              QStringLiteral("01"), file, QStringLiteral("30001234"),
+                              QStringLiteral("943012******1234"), 55000, QStringLiteral("3"),
+                              QStringLiteral("Y"), QStringLiteral("1012D")));
+        db::Query q(db);
+        q.setSql(QStringLiteral("SELECT * FROM IA030DT WHERE AGREE_NO = :AGREE_NO"));
+        q.bind(QStringLiteral("AGREE_NO"), QStringLiteral("30001234"));
+        q.open();
+        QVERIFY(q.next());
+        QCOMPARE(q.bytes(QStringLiteral("SIGN_IMAGE")), image);
+        QCOMPARE(q.value(QStringLiteral("SALE_DATE")), QStringLiteral("20260303"));
+        QCOMPARE(q.value(QStringLiteral("UPJANG_CODE")), QStringLiteral("2001"));
+        QCOMPARE(q.value(QStringLiteral("POS_NO")), QStringLiteral("01"));
+        QCOMPARE(q.value(QStringLiteral("BILL_NO")), QStringLiteral("1012D"));
+        QCOMPARE(q.value(QStringLiteral("SALE_YN")), QStringLiteral("Y"));
+        QCOMPARE(q.value(QStringLiteral("PAY_SEQ")), QStringLiteral("3"));
+        QCOMPARE(q.value(QStringLiteral("SALE_AMT")), QStringLiteral("55000"));
+        QCOMPARE(q.value(QStringLiteral("CARD_NO")), QStringLiteral("943012******1234"));
+        QCOMPARE(q.value(QStringLiteral("U_EMP_NO")), QStringLiteral("E001"));
+        QCOMPARE(q.value(QStringLiteral("U_IP")), QStringLiteral("10.0.0.7"));
+        QCOMPARE(q.value(QStringLiteral("U_DATE")).size(), 14);
+        QVERIFY(!q.next());
+        q.close();
+
+        // Failures answer false.
+        QVERIFY(!SaveSignImage(db, QStringLiteral("20260303"), QStringLiteral("2001"),
+                               QStringLiteral("01"), m_folder + QStringLiteral("missing.bmp"),
+                               QStringLiteral("1"), {}, 1, QStringLiteral("1"),
+                               QStringLiteral("Y"), QStringLiteral("1D")));
+        db.exec(QStringLiteral("DROP TABLE IA030DT"));
+        QVERIFY(!SaveSignImage(db, QStringLiteral("20260303"), QStringLiteral("2001"),
+                               QStringLiteral("01"), file, QStringLiteral("1"), {}, 1,
+                               QStringLiteral("1"), QStringLiteral("Y"), QStringLiteral("1D")));
+    }
+};
+
+QTEST_MAIN(TestCardJournal)
+#include "tst_cardjournal.moc"
