@@ -1,5 +1,7 @@
 #include "DemoData.h"
 
+#include "CommonDemoData.h"
+
 #include "Password.h"
 
 #include <QHash>
@@ -1662,6 +1664,7 @@ void seedDemo(db::Database &db, const QDate &today)
             && missing(QStringLiteral("SELECT COUNT(*) FROM HA010MS WHERE SALE_DATE = :D"), day))
             seedTodayVisits(db, w, dayRng, day, members, picks);
     }
+    seedCommonDemo(db, today);
     tx.commit();
 }
 

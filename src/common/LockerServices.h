@@ -1,0 +1,108 @@
+#pragma once
+// Locker, team and day services: business-day status and counters, locker visits and their
+// sequences, settled-tests of teams and reservations, bill numbers, course operations and the
+// locker board status.
+//
+// A visit is (SALE_DATE "yyyymmdd", LOCKER_NO, LOCKER_SEQ) of HA010MS; a team is (SALE_DATE,
+// COME_COURSE, COME_TIME). Like the code routines these read through the data module
+// (qryQuery; qryTemp for the locker status), open the connection when it is closed, close the
+// query however they end and never show a message. Results on a missing row or a failure are
+// as stated per routine; the settled-tests answer true on a failure so that a read error
+// never lets a settled visit pass for an open one.
+
+#include <QString>
+
+#include <array>
+
+namespace db {
+class Database;
+}
+
+// One visit of a locker.
+struct TLockerInfo
+{
+    QString LockerNo;
+    QString LockerSeq;
+    QString ComeCourse;        // course code (C0101)
+    QString ComeCourseName;
+    QString ComeTime;          // tee time hhmm
+    QString ComeTimeText;      // tee time shown "hh:mm"
+    QString ComeName;          // player name
+    QString MemberNo;
+    QString EventNo;
+    QString EventName;
+    QString ChargeGubun;       // charge kind (B0003)
+    QString ChargeName;
+    QString RsvNo;
+    qint64 RsvDeposit = 0;     // reservation deposit (FN_DZH030_02)
+    QString JibulLockerNo;     // paying locker
+    QString JibulLockerSeq;
+    QString PrepayTime;
+    QString PayYN;             // "Y" settled, "N" open
+};
+
+// The prepaid settlement of a visit (HA060MS).
+struct TPrePayInfo
+{
+    QString PayUnit;
+    QString PrepayEntr;
+    QString PrepayCart;
+    QString PrepayRent;
+};
+
+// Par of holes 1 to 9 (index 0..8; 0 for a missing hole) and their sum (index 9).
+using TCoursePars = std::array<int, 10>;
+
+// --- Business day and counters
+bool IsDayClosed(const QString &date);                 // false without a row or on error
+QString ServerDayName(const QString &date);            // "월요일" …; empty for a bad date/error
+bool HasTeeTimes(const QString &date);                 // false on error
+int CountVisitors(const QString &date);                // 0 on error (all counters)
+int CountTeams(const QString &date);
+int CountPaidTeams(const QString &date);
+int CountUnpaidTeams(const QString &date);
+bool NoCaddyAttendance(const QString &workDate);       // false on error
+
+// --- Locker visits
+bool IsLockerFree(const QString &date, const QString &lockerNo);   // false on error
+// Highest sequence + 1, "1" for a locker not used that day; empty on a failure (a visit
+// written with it is refused by the key).
+QString NextLockerSeq(const QString &date, const QString &lockerNo);
+// Sequence of the locker's latest visit of the day when that visit is open; empty otherwise.
+QString GetOpenLockerSeq(const QString &date, const QString &lockerNo);
+int CountLockerVisits(const QString &date, const QString &lockerNo);
+// The locker's latest visit of the day; all empty and 0 when there is none or on error.
+TLockerInfo LoadLockerInfo(const QString &date, const QString &lockerNo);
+// True when the visit has a prepay time, and on error.
+bool HasPrepayTime(const QString &date, const QString &lockerNo, const QString &lockerSeq);
+TPrePayInfo LoadPrePayInfo(const QString &date, const QString &lockerNo,
+                           const QString &lockerSeq);
+// Next bill numbers of the day (prepaid HA060MS, settlement HA070MS); numbers already taken
+// in the bill-number register count as used. Empty on a failure.
+QString NextPrepayNo(const QString &date);
+QString NextPostPayNo(const QString &date);
+// The stored settlement unit of the visit's bill; empty when none.
+QString GetPostPayUnit(const QString &date, const QString &lockerNo, const QString &lockerSeq);
+// True when a visit with this visit's reservation number is settled, and on error.
+bool IsReservationPaid(const QString &date, const QString &lockerNo, const QString &lockerSeq);
+// True when a player of the team is settled; false for no such team; true on error.
+bool IsTeamPaid(const QString &date, const QString &course, const QString &teeTime);
+
+// --- Course operations
+bool HasGameProgress(const QString &date, const QString &course, const QString &teeTime);
+bool HasCaddyAssigned(const QString &date, const QString &course, const QString &teeTime);
+TCoursePars LoadCoursePars(const QString &courseKind);   // all 0 on error
+
+// --- Locker board status (HA200MS.LOCKER_STAT: "V", "I", "M", "O")
+// Empty for an empty locker number, an unknown locker or on error.
+QString GetLockerStat(const QString &lockerNo);
+// Moves the locker from `expected` to `newStat` in one conditional statement and tells
+// whether it did: false when either status is empty, when the locker is not in the expected
+// status (another workstation changed it first) or on error. U_EMP_NO becomes "SYS" when
+// bySystem is set, otherwise the signed-on employee.
+bool SetLockerStat(const QString &lockerNo, const QString &expected, const QString &newStat,
+                   bool bySystem = false);
+// The same on a given connection (throws db::DbError). Two connections racing for one locker
+// can never both succeed.
+bool SetLockerStat(db::Database &db, const QString &lockerNo, const QString &expected,
+                   const QString &newStat, bool bySystem = false);

@@ -1,0 +1,89 @@
+#include "RoomServices.h"
+
+#include "SharedQuery.h"
+
+#include "controls/CodeCombo.h"
+
+#include <optional>
+
+namespace {
+
+bool fillCombo(TCodeCombo *combo, const QString &sql, const common::Params &params)
+{
+    if (!combo)
+        return false;
+    combo->clearItems();
+    return common::forEachRow(sql, params, [combo](db::Query &q) {
+        combo->addItem(q.value(1) + QLatin1Char(' '), q.value(0));
+        return true;
+    });
+}
+
+} // namespace
+
+bool FillHotelCombo(TCodeCombo *combo)
+{
+    return fillCombo(combo,
+                     QStringLiteral("SELECT D.UPJANG_CODE, MAX(J.UPJANG_NAME) FROM DZ021MS D "
+                                    "LEFT JOIN JA010MS J ON J.UPJANG_CODE = D.UPJANG_CODE "
+                                    "WHERE D.EXIST_ROOM = 'Y' GROUP BY D.UPJANG_CODE "
+                                    "ORDER BY D.UPJANG_CODE"),
+                     {});
+}
+
+bool FillBuildingCombo(const QString &hotelCode, TCodeCombo *combo)
+{
+    return fillCombo(combo,
+                     QStringLiteral("SELECT DONG_GUBUN, DONG_NAME FROM DZ021MS "
+                                    "WHERE UPJANG_CODE = :UPJANG_CODE AND EXIST_ROOM = 'Y' "
+                                    "ORDER BY DONG_GUBUN"),
+                     {{QStringLiteral("UPJANG_CODE"), hotelCode}});
+}
+
+bool LoadRoomGuest(const QString &hotelCode, const QString &roomNo, TRoomInfo &room,
+                   QString &message)
+{
+    const std::optional<QStringList> row = common::firstRow(
+        QStringLiteral("SELECT UPJANG_CODE, RSV_NO, MANAGE_NO, MEMBER_NO, MEMBER_NAME, "
+                       "GUEST_NAME, CHECKIN_DATE, CHECKOUT_DATE, MOBILE_TEL FROM DA010MS "
+                       "WHERE UPJANG_CODE = :UPJANG_CODE AND ROOM_NO = :ROOM_NO "
+                       "AND OUT_YN = 'N' ORDER BY CHECKIN_DATE DESC, RSV_NO DESC"),
+        {{QStringLiteral("UPJANG_CODE"), hotelCode}, {QStringLiteral("ROOM_NO"), roomNo}});
+    const bool found = row && row->size() >= 9;
+    const auto at = [&](int i) { return found ? row->at(i) : QString(); };
+    room.UpjangCode = at(0);
+    room.RsvNo = at(1);
+    room.ManageNo = at(2);
+    room.MemberNo = at(3);
+    room.MemberName = at(4);
+    room.GuestName = at(5);
+    room.CheckinDate = at(6);
+    room.CheckoutDate = at(7);
+    room.MobileTel = at(8);
+    if (found)
+        message.clear();
+    else
+        message = QString::fromUtf16(kRoomNotInHouse);
+    return found;
+}
+
+bool LoadRoomTransfer(const QString &hotelCode, const QString &rsvNo, const QString &manageNo,
+                      QString &message, TRoomInfo &room)
+{
+    const std::optional<QStringList> row = common::firstRow(
+        QStringLiteral("SELECT TO_UPJANG_CODE, TO_RSV_NO, TO_MANAGE_NO FROM DA050DT "
+                       "WHERE UPJANG_CODE = :UPJANG_CODE AND RSV_NO = :RSV_NO "
+                       "AND MANAGE_NO = :MANAGE_NO AND MENU_CODE = '2001'"),
+        {{QStringLiteral("UPJANG_CODE"), hotelCode},
+         {QStringLiteral("RSV_NO"), rsvNo},
+         {QStringLiteral("MANAGE_NO"), manageNo}});
+    const bool found = row && row->size() >= 3;
+    room.ToUpjangCode = found ? row->at(0) : QString();
+    room.ToRsvNo = found ? row->at(1) : QString();
+    room.ToManageNo = found ? row->at(2) : QString();
+    if (found)
+        message.clear();
+    else
+        message = QString::fromUtf16(kRoomNoTransfer);
+    return found;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// Example screens, one per base, written the way the program's screens are written. They
+// work on the example table TEST_ITEM and its procedure PR_HXI900_01 (ExampleDb.h).
+
+#include "TfrmHZH000.h"
+#include "TfrmHZI000.h"
+#include "TfrmHZS000.h"
+#include "TfrmZZI010.h"
+#include "TfrmZZI080.h"
+
+class QLabel;
+class QLineEdit;
+class TMaskEdit;
+class TNumEdit;
+
+// Search-then-edit: find one item by code, edit its name.
+class TfrmZXI900 : public TfrmZZI010
+{
+    Q_OBJECT
+public:
+    explicit TfrmZXI900(QWidget *parent = nullptr);
+
+    QLabel *wlbFindCode;
+    QLineEdit *edtFindCode;
+    QLabel *wlbName;
+    QLineEdit *edtName;
+    int searches = 0;
+    int saves = 0;
+
+    void bbtSearchClick() override;
+    void bbtSaveClick() override;
+};
+
+// List with bound entry fields over TEST_ITEM.
+class TfrmHXI900 : public TfrmHZI000
+{
+    Q_OBJECT
+public:
+    explicit TfrmHXI900(QWidget *parent = nullptr);
+
+    QLineEdit *edtCodeFrom;
+    QLineEdit *edtItemCode;
+    QLineEdit *edtItemName;
+    TNumEdit *wneItemQty;
+
+    void bbtSearchClick() override;
+};
+
+// Editable grid over TEST_ITEM.
+class TfrmHXI910 : public TfrmZZI080
+{
+    Q_OBJECT
+public:
+    explicit TfrmHXI910(QWidget *parent = nullptr);
+};
+
+// Golf inquiry with a date range and a quantity footer.
+class TfrmHXS900 : public TfrmHZS000
+{
+    Q_OBJECT
+public:
+    explicit TfrmHXS900(QWidget *parent = nullptr);
+
+    TMaskEdit *mdtWorkDate;
+    QLabel *wlbYoil;
+    TMaskEdit *mdtWorkDateTo;
+    QLabel *wlbYoilTo;
+
+    void bbtSearchClick() override;
+};
+
+// Golf lookup dialog: choose an item; the caller reads selectedCode after OK.
+class TfrmHXH900 : public TfrmHZH000
+{
+    Q_OBJECT
+public:
+    explicit TfrmHXH900(QWidget *parent = nullptr);
+
+    QLineEdit *edtName;
+    QString selectedCode;
+
+    void bbtSearchClick() override;
+    void bbtOKClick() override;
+};

@@ -1,0 +1,792 @@
+// The base screens and dialogs, driven through the example screens.
+
+#include "ExampleDb.h"
+#include "ExampleScreens.h"
+
+#include "FormHelpers.h"
+#include "Globals.h"
+#include "MessageBoxes.h"
+#include "TestDb.h"
+#include "TfrmHZH999.h"
+#include "TfrmZZD000.h"
+#include "TfrmZZH000.h"
+#include "TfrmZZS020.h"
+#include "Utils.h"
+#include "controls/CodeCombo.h"
+#include "controls/MaskEdit.h"
+#include "controls/NumEdit.h"
+#include "grid/RealGrid.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include <memory>
+
+class TestBases : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    // Frame of the tabbed screens.
+    void statusPanels();
+    void roleText_data();
+    void roleText();
+    void closeAsWindowOrInTab();
+    void entryExitColours();
+    void f1PressesFieldButton();
+    void inputMessages();
+
+    // Search-then-edit cycle and the guard.
+    void searchEditCycleAndGuard();
+    void hiddenButtonKeyIsInert();
+
+    // Dialogs.
+    void dialogResults();
+    void lookupDialogChoosesRow();
+
+    // TfrmHZI000.
+    void listRowEditedTwiceIsSentTwice();
+    void listRowAddedThenDeletedIsNeverSent();
+    void listFailingProcedureRollsBack();
+    void listParameterWithoutValueStopsSearch();
+    void listCancelAsksWhenChanged();
+    void listChangeListViewer();
+
+    // TfrmZZI080.
+    void gridRowEditedTwiceIsSentOnce();
+    void gridRowAddedThenDeletedIsNeverSent();
+    void gridFailingProcedureRollsBack();
+
+    // Inquiry bases.
+    void inquiryNavigationAndColumnChooser();
+    void inquiryDatesShowWeekdays();
+
+private:
+    template<typename T>
+    T *child(QWidget *w, const QString &name)
+    {
+        T *c = w->findChild<T *>(name);
+        if (!c)
+            qWarning("no control %s", qPrintable(name));
+        return c;
+    }
+    static bool showAndActivate(QWidget *w);
+    static QList<MessageSeam::Shown> messagesOf(const QString &kind);
+
+    QTemporaryDir m_dir;
+    std::unique_ptr<TfrmZZD000> m_dm;
+};
+
+bool TestBases::showAndActivate(QWidget *w)
+{
+    w->show();
+    w->activateWindow();
+    return QTest::qWaitForWindowActive(w);
+}
+
+QList<MessageSeam::Shown> TestBases::messagesOf(const QString &kind)
+{
+    QList<MessageSeam::Shown> out;
+    for (const auto &m : MessageSeam::shown()) {
+        if (m.kind == kind)
+            out.append(m);
+    }
+    return out;
+}
+
+void TestBases::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    AppFolder = m_dir.path() + QLatin1Char('/');
+    EmpNo = QStringLiteral("E0001");
+    EmpName = QStringLiteral("홍길동");
+    LocalIp = QStringLiteral("10.0.0.7");
+    MessageSeam::script();
+    QString error;
+    const db::ConnectSpec spec = TestDb::freshSpec(&error);
+    QVERIFY2(!spec.database.isEmpty(), qPrintable(error));
+    {
+        // A SQLite file is made here; the data module opens only existing databases.
+        db::Database maker(QStringLiteral("basesMaker"));
+        maker.setSpec(spec);
+        maker.setCreateIfMissing(true);
+        QVERIFY2(maker.open(&error), qPrintable(error));
+        maker.close();
+    }
+    m_dm = std::make_unique<TfrmZZD000>(spec);
+    QVERIFY(m_dm->ok());
+    ExampleDb::createTable(dbsDB());
+    ExampleDb::registerProcedure();
+}
+
+void TestBases::init()
+{
+    MessageSeam::clear();
+    ExampleDb::calls().clear();
+    ExampleDb::fillTable(dbsDB(), 3);
+    QFile::remove(AppFolder + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                  + QStringLiteral(".ini"));
+}
+
+void TestBases::cleanupTestCase()
+{
+    m_dm.reset();
+    MessageSeam::stop();
+}
+
+// --- Frame
+
+void TestBases::statusPanels()
+{
+    QPointer<TfrmZXI900> screen = new TfrmZXI900;
+    QCOMPARE(screen->statusPanelText(0), QStringLiteral("ZXI900"));
+    QCOMPARE(screen->statusPanelText(2), QStringLiteral("사용자 : 홍길동"));
+    QVERIFY(screen->statusPanelText(3).isEmpty());
+    QCOMPARE(screen->statusPanelWidth(3), 0);
+    QVERIFY(screen->statusPanelWidth(0) > 20);
+
+    // The status text is replaced, and the base handlers clear it first.
+    screen->SetStatusMessage(QStringLiteral("안내"));
+    QCOMPARE(screen->statusMessage(), QStringLiteral("안내"));
+    screen->runCancel();
+    QVERIFY(screen->statusMessage().isEmpty());
+    QCOMPARE(child<QPushButton>(screen, QStringLiteral("bbtClose"))->text(),
+             QStringLiteral("종료(F12)"));
+    delete screen;
+}
+
+void TestBases::roleText_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("business place") << 1 << QStringLiteral("클럽하우스")
+                                    << QStringLiteral("사업장 - 클럽하우스");
+    QTest::newRow("team") << 2 << QStringLiteral("프런트") << QStringLiteral("팀 - 프런트");
+    QTest::newRow("outlet") << 3 << QStringLiteral("그늘집") << QStringLiteral("영업장 - 그늘집");
+    QTest::newRow("team without name") << 2 << QString() << QString();
+    QTest::newRow("unknown type") << 7 << QStringLiteral("무엇") << QString();
+}
+
+void TestBases::roleText()
+{
+    QFETCH(int, type);
+    QFETCH(QString, name);
+    QFETCH(QString, expected);
+    {
+        QSettings ini(AppFolder
+                          + QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName()
+                          + QStringLiteral(".ini"),
+                      QSettings::IniFormat);
+        ini.setValue(QStringLiteral("Role/Type"), type);
+        ini.setValue(QStringLiteral("Role/Code"), QStringLiteral("01"));
+        ini.setValue(QStringLiteral("Role/Name"), name);
+    }
+    QPointer<TfrmZXI900> screen = new TfrmZXI900;
+    QCOMPARE(screen->statusPanelText(3), expected);
+    if (expected.isEmpty())
+        QCOMPARE(screen->statusPanelWidth(3), 0);
+    else
+        QVERIFY(screen->statusPanelWidth(3) > 20);
+    delete screen;
+}
+
+void TestBases::closeAsWindowOrInTab()
+{
+    // A window of its own closes itself and is destroyed.
+    QPointer<TfrmZXI900> own = new TfrmZXI900;
+    QVERIFY(showAndActivate(own));
+    child<QPushButton>(own, QStringLiteral("bbtClose"))->click();
+    QTRY_VERIFY(own.isNull());
+
+    // Inside a tab it asks the main window instead and stays until removed.
+    QWidget tabArea;
+    QPointer<TfrmZXI900> tabbed = new TfrmZXI900(&tabArea);
+    QVERIFY(tabbed->isTabbed());
+    QSignalSpy spy(tabbed.data(), &TfrmZZI000::closeRequested);
+    tabArea.show();
+    child<QPushButton>(tabbed, QStringLiteral("bbtClose"))->click();
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(!tabbed->close());     // the close request is refused as well
+    QCOMPARE(spy.count(), 2);
+    QVERIFY(!tabbed.isNull());
+    tabbed->setTabAreaSize(700, 500);
+    QCOMPARE(tabbed->size(), QSize(700, 500));
+}
+
+void TestBases::entryExitColours()
+{
+    QPointer<TfrmZXI900> screen = new TfrmZXI900;
+    auto edit = new QLineEdit(screen->panMain);
+    auto readOnly = new QLineEdit(screen->panMain);
+    readOnly->setReadOnly(true);
+    auto combo = new TCodeCombo(screen->panMain);
+    combo->setEditable(false);
+
+    screen->edtEnter(edit);
+    QCOMPARE(FieldColor(edit), FormColors::clInfoBk);
+    screen->edtExit(edit);
+    QCOMPARE(FieldColor(edit), QColor(Qt::white));
+    screen->edtEnter(readOnly);
+    QCOMPARE(FieldColor(readOnly), QColor(128, 128, 128));
+    screen->edtExit(readOnly);
+    QCOMPARE(FieldColor(readOnly), QColor(128, 128, 128));
+    screen->edtEnter(combo);
+    QCOMPARE(FieldColor(combo), FormColors::clInfoBk);
+
+    // Fields are attached when the screen is shown: the focus colours them.
+    QVERIFY(showAndActivate(screen));
+    screen->edtFindCode->setFocus();
+    QTRY_COMPARE(FieldColor(screen->edtFindCode), FormColors::clInfoBk);
+    delete screen;
+}
+
+void TestBases::f1PressesFieldButton()
+{
+    QPointer<TfrmZXI900> screen = new TfrmZXI900;
+    auto button = new QToolButton(screen->panSearch);
+    button->setObjectName(QStringLiteral("sbtFindCode"));
+    QSignalSpy clicked(button, &QToolButton::clicked);
+    QVERIFY(showAndActivate(screen));
+    screen->edtFindCode->setFocus();
+    QTest::keyClick(screen->edtFindCode, Qt::Key_F1);
+    QCOMPARE(clicked.count(), 1);
+    button->setEnabled(false);
+    QTest::keyClick(screen->edtFindCode, Qt::Key_F1);
+    QCOMPARE(clicked.count(), 1);
+    delete screen;
+}
+
+void TestBases::inputMessages()
+{
+    QLabel label(QStringLiteral("&영업일자 :"));
+    QCOMPARE(MissingInputMessage(&label), QStringLiteral("영업일자을(를) 먼저 입력하십시오."));
+    QCOMPARE(InvalidInputMessage(QStringLiteral("락카번호")),
+             QStringLiteral("락카번호을(를) 정확히 입력하십시오."));
+    QLineEdit field;
+    ShowMissingInput(&label, &field);
+    QCOMPARE(MessageSeam::lastMessage(), QStringLiteral("영업일자을(를) 먼저 입력하십시오."));
+    QCOMPARE(MessageSeam::shown().last().kind, QStringLiteral("info"));
+}
+
+// --- Search-then-edit
+
+void TestBases::searchEditCycleAndGuard()
+{
+    QPointer<TfrmZXI900> screen = new TfrmZXI900;
+    QVERIFY(showAndActivate(screen));
+    auto save = child<QPushButton>(screen, QStringLiteral("bbtSave"));
+    QVERIFY(screen->isSearchMode());
+    QVERIFY(!save->isEnabled());
+    QVERIFY(!screen->edtName->isEnabled());
+    QVERIFY(screen->edtFindCode->isEnabled());
+
+    // F2 while Save is disabled: the handler clears the status message, then stops
+    // silently; the screen's own save never runs and nothing is shown.
+    screen->SetStatusMessage(QStringLiteral("이전 안내"));
+    screen->edtFindCode->setFocus();
+    QTest::keyClick(screen->edtFindCode, Qt::Key_F2);
+    QCOMPARE(screen->saves, 0);
+    QVERIFY(MessageSeam::shown().isEmpty());
+    QVERIFY(screen->statusMessage().isEmpty());
+
+    // A search that stops (Abort) stays in search mode.
+    QTest::keyClick(screen->edtFindCode, Qt::Key_F3);
+    QCOMPARE(screen->searches, 1);
+    QVERIFY(screen->isSearchMode());
+    QCOMPARE(MessageSeam::lastMessage(), QStringLiteral("품목코드을(를) 먼저 입력하십시오."));
+
+    // A successful search switches to edit mode; F2 now saves, Close always works.
+    screen->edtFindCode->setText(QStringLiteral("A001"));
+    QTest::keyClick(screen->edtFindCode, Qt::Key_F3);
+    QCOMPARE(screen->searches, 2);
+    QVERIFY(!screen->isSearchMode());
+    QVERIFY(save->isEnabled());
+    QVERIFY(screen->edtName->isEnabled());
+    QVERIFY(!screen->edtFindCode->isEnabled());
+    QVERIFY(child<QPushButton>(screen, QStringLiteral("bbtClose"))->isEnabled());
+    screen->edtName->setFocus();
+    QTest::keyClick(screen->edtName, Qt::Key_F2);
+    QCOMPARE(screen->saves, 1);
+
+    // F3 is inert in edit mode; Cancel (F8) returns to search mode.
+    QTest::keyClick(screen->edtName, Qt::Key_F3);
+    QCOMPARE(screen->searches, 2);
+    QTest::keyClick(screen->edtName, Qt::Key_F8);
+    QVERIFY(screen->isSearchMode());
+    QVERIFY(!save->isEnabled());
+    delete screen;
+}
+
+void TestBases::hiddenButtonKeyIsInert()
+{
+    QPointer<TfrmZXI900> screen = new TfrmZXI900;
+    QVERIFY(showAndActivate(screen));
+    screen->edtFindCode->setText(QStringLiteral("A001"));
+    screen->runSearch();
+    QVERIFY(!screen->isSearchMode());
+    child<QPushButton>(screen, QStringLiteral("bbtSave"))->hide();
+    screen->edtName->setFocus();
+    QTest::keyClick(screen->edtName, Qt::Key_F2);
+    QCOMPARE(screen->saves, 0);
+    delete screen;
+}
+
+// --- Dialogs
+
+void TestBases::dialogResults()
+{
+    TfrmZZH000 dialog;
+    QCOMPARE(dialog.bbtOK->text(), QStringLiteral("확인(F10)"));
+    QVERIFY(dialog.bbtOK->isDefault());
+    dialog.show();
+    dialog.bbtOK->click();
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QVERIFY(!dialog.isVisible());
+
+    dialog.show();
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+    QVERIFY(!dialog.isVisible());
+
+    // A disabled OK keeps the dialog open, F10 included.
+    dialog.show();
+    QVERIFY(showAndActivate(&dialog));
+    dialog.bbtOK->setEnabled(false);
+    dialog.setResult(-1);
+    QTest::keyClick(&dialog, Qt::Key_F10);
+    QVERIFY(dialog.isVisible());
+    QCOMPARE(dialog.result(), -1);
+
+    // Closing only through the buttons: Esc does nothing, F12 closes.
+    dialog.setCloseByButtonsOnly(true);
+    QTest::keyClick(&dialog, Qt::Key_Escape);
+    QVERIFY(dialog.isVisible());
+    QTest::keyClick(&dialog, Qt::Key_F12);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+void TestBases::lookupDialogChoosesRow()
+{
+    TfrmHXH900 dialog;
+    QCOMPARE(dialog.statusPanelText(0), QStringLiteral("HXH900"));
+    QVERIFY(!dialog.bbtOK->isDefault());
+    QVERIFY(showAndActivate(&dialog));
+
+    // Enter with no result open is consumed and does nothing.
+    dialog.rgrGrid->setFocus();
+    QTest::keyClick(dialog.rgrGrid, Qt::Key_Return);
+    QVERIFY(dialog.isVisible());
+
+    // Enter in the name field lands on Search (past no other button) and runs it.
+    dialog.edtName->setFocus();
+    dialog.edtName->setText(QStringLiteral("품목"));
+    QTest::keyClick(dialog.edtName, Qt::Key_Return);
+    QVERIFY(dialog.isQueryActive());
+    QCOMPARE(dialog.rgrGrid->rowCount(), 3);
+
+    dialog.sbtLast->click();
+    QCOMPARE(dialog.rgrGrid->currentRow(), 2);
+    dialog.rgrGrid->setFocus();
+    QTest::keyClick(dialog.rgrGrid, Qt::Key_Return);
+    QVERIFY(!dialog.isVisible());
+    QCOMPARE(dialog.result(), int(QDialog::Accepted));
+    QCOMPARE(dialog.selectedCode, QStringLiteral("A003"));
+}
+
+// --- TfrmHZI000
+
+void TestBases::listRowEditedTwiceIsSentTwice()
+{
+    QPointer<TfrmHXI900> screen = new TfrmHXI900;
+    QVERIFY(showAndActivate(screen));
+    screen->edtCodeFrom->setText(QStringLiteral("A001"));
+    screen->bbtSearch->click();
+    QVERIFY(!screen->isSearchMode());
+    QCOMPARE(screen->rgrGrid->rowCount(), 3);
+    QCOMPARE(screen->edtItemName->text(), QStringLiteral("품목1"));
+    QVERIFY(!screen->edtItemCode->isEnabled());   // key of a loaded row
+    QCOMPARE(screen->wneItemQty->value(), 1);
+
+    screen->edtItemName->setText(QStringLiteral("첫수정"));
+    screen->rgrGrid->setCurrentRow(1);
+    QCOMPARE(screen->edtItemName->text(), QStringLiteral("품목2"));
+    screen->rgrGrid->setCurrentRow(0);
+    QCOMPARE(screen->edtItemName->text(), QStringLiteral("첫수정"));
+    screen->edtItemName->setText(QStringLiteral("두번째"));
+    QCOMPARE(screen->changeList().count(), 1);
+
+    MessageSeam::queueAnswer(true);
+    screen->bbtSave->click();
+    QCOMPARE(MessageSeam::shown().first().message, QStringLiteral("저장 하시겠습니까?"));
+    const auto calls = ExampleDb::calls();
+    QCOMPARE(calls.size(), 2);
+    for (const auto &c : calls) {
+        QCOMPARE(c.code, QStringLiteral("A001"));
+        QCOMPARE(c.status, QStringLiteral("1"));
+        QCOMPARE(c.empNo, QStringLiteral("E0001"));
+    }
+    QCOMPARE(calls.at(0).name, QStringLiteral("첫수정"));
+    QCOMPARE(calls.at(1).name, QStringLiteral("두번째"));
+    QCOMPARE(ExampleDb::nameInDb(dbsDB(), QStringLiteral("A001")), QStringLiteral("두번째"));
+    QCOMPARE(screen->statusMessage(), QStringLiteral("자료를 저장했습니다."));
+    QVERIFY(screen->changeList().isEmpty());
+    QCOMPARE(screen->rgrGrid->currentRow(), 0);   // reloaded, the row reselected
+    QCOMPARE(screen->rgrGrid->cell(0, 1), QStringLiteral("두번째"));
+    delete screen;
+}
+
+void TestBases::listRowAddedThenDeletedIsNeverSent()
+{
+    QPointer<TfrmHXI900> screen = new TfrmHXI900;
+    QVERIFY(showAndActivate(screen));
+    screen->edtCodeFrom->setText(QStringLiteral("A001"));
+    screen->bbtSearch->click();
+
+    // A row added and deleted again.
+    screen->bbtAdd->click();
+    QCOMPARE(screen->rgrGrid->rowCount(), 4);
+    QVERIFY(screen->edtItemCode->isEnabled());    // the key of a new row
+    screen->edtItemCode->setText(QStringLiteral("B001"));
+    screen->edtItemName->setText(QStringLiteral("지울것"));
+    MessageSeam::queueAnswer(true);
+    screen->bbtDelete->click();
+    QCOMPARE(screen->rgrGrid->rowCount(), 3);
+    QVERIFY(screen->changeList().isEmpty());
+
+    // A row added and kept goes as new, its contents as last typed.
+    screen->bbtAdd->click();
+    screen->edtItemCode->setText(QStringLiteral("C001"));
+    screen->edtItemName->setText(QStringLiteral("새품목"));
+    screen->wneItemQty->setValue(7);
+
+    MessageSeam::queueAnswer(true);
+    screen->bbtSave->click();
+    const auto calls = ExampleDb::calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.at(0).code, QStringLiteral("C001"));
+    QCOMPARE(calls.at(0).status, QStringLiteral("2"));
+    QCOMPARE(calls.at(0).qty, QStringLiteral("7"));
+    QCOMPARE(ExampleDb::rowCount(dbsDB()), 4);
+    QCOMPARE(screen->rgrGrid->rowCount(), 4);
+    QCOMPARE(screen->rgrGrid->cell(3, QStringLiteral("TEMP")), QStringLiteral("Y"));
+
+    // Deleting a loaded row sends "3".
+    ExampleDb::calls().clear();
+    screen->rgrGrid->setCurrentRow(0);
+    MessageSeam::queueAnswer(true);
+    screen->bbtDelete->click();
+    MessageSeam::queueAnswer(true);
+    screen->bbtSave->click();
+    QCOMPARE(ExampleDb::calls().size(), 1);
+    QCOMPARE(ExampleDb::calls().at(0).status, QStringLiteral("3"));
+    QCOMPARE(ExampleDb::calls().at(0).code, QStringLiteral("A001"));
+    QCOMPARE(ExampleDb::rowCount(dbsDB()), 3);
+    delete screen;
+}
+
+void TestBases::listFailingProcedureRollsBack()
+{
+    QPointer<TfrmHXI900> screen = new TfrmHXI900;
+    QVERIFY(showAndActivate(screen));
+    screen->edtCodeFrom->setText(QStringLiteral("A001"));
+    screen->bbtSearch->click();
+    screen->edtItemName->setText(QStringLiteral("바뀜"));
+    screen->rgrGrid->setCurrentRow(1);
+    screen->edtItemName->setText(QStringLiteral("FAIL"));
+    screen->rgrGrid->setCurrentRow(2);
+    QCOMPARE(screen->changeList().count(), 2);
+
+    MessageSeam::queueAnswer(true);
+    screen->bbtSave->click();
+    QCOMPARE(ExampleDb::calls().size(), 2);       // the first ran, the second failed
+    const auto errors = messagesOf(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QCOMPARE(errors.at(0).message, saveErrorMessage(QStringLiteral("품목명이 올바르지 않습니다.")));
+    QCOMPARE(ExampleDb::nameInDb(dbsDB(), QStringLiteral("A001")), QStringLiteral("품목1"));
+    QVERIFY(!dbsDB().inTransaction());
+    // The failing entry is dropped; the other stays for the next Save.
+    QCOMPARE(screen->changeList().count(), 1);
+    QCOMPARE(screen->changeList().value(0, QStringLiteral("ITEM_CODE")), QStringLiteral("A001"));
+    QVERIFY(screen->statusMessage() != QStringLiteral("자료를 저장했습니다."));
+
+    ExampleDb::calls().clear();
+    MessageSeam::queueAnswer(true);
+    screen->bbtSave->click();
+    QCOMPARE(ExampleDb::calls().size(), 1);
+    QCOMPARE(ExampleDb::nameInDb(dbsDB(), QStringLiteral("A001")), QStringLiteral("바뀜"));
+    QVERIFY(screen->changeList().isEmpty());
+    delete screen;
+}
+
+void TestBases::listParameterWithoutValueStopsSearch()
+{
+    QPointer<TfrmHXI900> screen = new TfrmHXI900;
+    QVERIFY(showAndActivate(screen));
+    screen->edtCodeFrom->setText(QStringLiteral("A002"));
+    screen->bbtSearch->click();
+    QCOMPARE(screen->rgrGrid->rowCount(), 2);
+    MessageSeam::queueAnswer(true);
+    screen->bbtCancel->click();
+    QVERIFY(screen->isSearchMode());
+    QCOMPARE(screen->rgrGrid->rowCount(), 0);
+
+    // Search without the code: the message, and the screen stays in search mode.
+    screen->edtCodeFrom->clear();
+    screen->bbtSearch->click();
+    QCOMPARE(screen->statusMessage(), QStringLiteral("CODE_FROM 파라미터가 없습니다."));
+    QCOMPARE(screen->rgrGrid->rowCount(), 0);
+    QVERIFY(screen->isSearchMode());
+
+    screen->edtCodeFrom->setText(QStringLiteral("A001"));
+    screen->bbtSearch->click();
+    QCOMPARE(screen->rgrGrid->rowCount(), 3);
+    // With a list loaded, a statement whose parameter has no value leaves the list as it is.
+    QVERIFY(screen->LoadList());
+    screen->qryQuery.setSql(
+        QStringLiteral("SELECT ITEM_CODE FROM TEST_ITEM WHERE ITEM_CODE = :X"));
+    QVERIFY(!screen->LoadList());
+    QCOMPARE(screen->statusMessage(), QStringLiteral("X 파라미터가 없습니다."));
+    QCOMPARE(screen->rgrGrid->rowCount(), 3);
+    QCOMPARE(screen->rgrGrid->cell(2, 0), QStringLiteral("A003"));
+    delete screen;
+}
+
+void TestBases::listCancelAsksWhenChanged()
+{
+    QPointer<TfrmHXI900> screen = new TfrmHXI900;
+    QVERIFY(showAndActivate(screen));
+    screen->edtCodeFrom->setText(QStringLiteral("A001"));
+    screen->bbtSearch->click();
+    screen->edtItemName->setText(QStringLiteral("변경"));
+    screen->rgrGrid->setCurrentRow(1);
+
+    MessageSeam::queueAnswer(false);
+    screen->bbtCancel->click();
+    QCOMPARE(MessageSeam::lastMessage(),
+             QStringLiteral("변경된 자료가 있습니다.\r정말 취소하시겠습니까?"));
+    QVERIFY(!screen->isSearchMode());
+    QCOMPARE(screen->changeList().count(), 1);
+
+    MessageSeam::queueAnswer(false);
+    screen->bbtClose->click();
+    QCOMPARE(MessageSeam::lastMessage(),
+             QStringLiteral("변경된 자료가 있습니다.\r정말 종료하시겠습니까?"));
+    QVERIFY(!screen.isNull());
+
+    MessageSeam::queueAnswer(true);
+    screen->bbtCancel->click();
+    QVERIFY(screen->isSearchMode());
+    QVERIFY(screen->changeList().isEmpty());
+    QVERIFY(screen->edtItemName->text().isEmpty());
+    QCOMPARE(ExampleDb::calls().size(), 0);
+    delete screen;
+}
+
+void TestBases::listChangeListViewer()
+{
+    QPointer<TfrmHXI900> screen = new TfrmHXI900;
+    QVERIFY(showAndActivate(screen));
+    screen->edtCodeFrom->setText(QStringLiteral("A001"));
+    screen->bbtSearch->click();
+    screen->edtItemName->setText(QStringLiteral("보기"));
+    screen->rgrGrid->setCurrentRow(1);
+
+    QString params;
+    int rows = -1;
+    QTimer::singleShot(0, this, [&] {
+        auto viewer = qobject_cast<TfrmHZH999 *>(QApplication::activeModalWidget());
+        if (viewer) {
+            params = viewer->memParam->toPlainText();
+            rows = viewer->rgrGrid->rowCount();
+            viewer->bbtClose->click();
+        }
+    });
+    screen->rgrGrid->setFocus();
+    QTest::keyClick(screen->rgrGrid, Qt::Key_F2, Qt::ControlModifier);
+    QCOMPARE(rows, 1);
+    QCOMPARE(params.split(QLatin1Char('\n')),
+             QStringList({QStringLiteral("AITEM_CODE"), QStringLiteral("AITEM_NAME"),
+                          QStringLiteral("AITEM_QTY"), QStringLiteral("AEDITSTATUS")}));
+    delete screen;
+}
+
+// --- TfrmZZI080
+
+void TestBases::gridRowEditedTwiceIsSentOnce()
+{
+    QPointer<TfrmHXI910> screen = new TfrmHXI910;
+    QVERIFY(showAndActivate(screen));
+    screen->bbtSearch->click();
+    TRealGrid *grid = screen->rgrGrid;
+    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(grid->cell(2, QStringLiteral("RowID")), QStringLiteral("3"));
+    QCOMPARE(screen->bbtSave->text(), QStringLiteral("Save(F2)"));
+
+    // Edit row 0 twice (as typed: the model's user edit), posting after each.
+    const int name = grid->columnIndex(QStringLiteral("ITEM_NAME"));
+    grid->setCurrentCell(0, name);
+    grid->gridModel()->setData(grid->gridModel()->index(0, name), QStringLiteral("하나"));
+    grid->setCurrentCell(1, name);
+    grid->setCurrentCell(0, name);
+    grid->gridModel()->setData(grid->gridModel()->index(0, name), QStringLiteral("둘"));
+    grid->post();
+    QCOMPARE(screen->changeList().count(), 1);
+    QVERIFY(screen->isChanged());
+
+    MessageSeam::queueAnswer(true);
+    screen->bbtSave->click();
+    const auto calls = ExampleDb::calls();
+    QCOMPARE(calls.size(), 1);
+    QCOMPARE(calls.at(0).code, QStringLiteral("A001"));
+    QCOMPARE(calls.at(0).name, QStringLiteral("둘"));
+    QCOMPARE(calls.at(0).status, QStringLiteral("1"));
+    QCOMPARE(ExampleDb::nameInDb(dbsDB(), QStringLiteral("A001")), QStringLiteral("둘"));
+    QCOMPARE(screen->statusMessage(), QStringLiteral("자료를 저장했습니다."));
+
+    // Nothing left: Save says so.
+    MessageSeam::clear();
+    screen->bbtSave->click();
+    QCOMPARE(MessageSeam::lastMessage(), QStringLiteral("변경된 데이타가 존재하지 않습니다."));
+    delete screen;
+}
+
+void TestBases::gridRowAddedThenDeletedIsNeverSent()
+{
+    QPointer<TfrmHXI910> screen = new TfrmHXI910;
+    QVERIFY(showAndActivate(screen));
+    screen->bbtSearch->click();
+    TRealGrid *grid = screen->rgrGrid;
+
+    screen->bbtAdd->click();
+    QCOMPARE(grid->rowCount(), 4);
+    grid->gridModel()->setData(grid->gridModel()->index(3, 0), QStringLiteral("D001"));
+    grid->gridModel()->setData(grid->gridModel()->index(3, 1), QStringLiteral("임시"));
+    grid->post();
+    QCOMPARE(screen->changeList().count(), 1);
+    QCOMPARE(grid->cell(3, QStringLiteral("RowID")), QStringLiteral("4"));
+
+    grid->setCurrentRow(3);
+    MessageSeam::queueAnswer(true);
+    screen->bbtDelete->click();
+    QCOMPARE(grid->rowCount(), 3);
+    QVERIFY(screen->changeList().isEmpty());
+
+    // A loaded row deleted goes as "3", and an added row as "2".
+    grid->setCurrentRow(1);
+    MessageSeam::queueAnswer(true);
+    screen->bbtDelete->click();
+    screen->bbtAdd->click();
+    const int last = grid->rowCount() - 1;
+    grid->gridModel()->setData(grid->gridModel()->index(last, 0), QStringLiteral("E001"));
+    grid->gridModel()->setData(grid->gridModel()->index(last, 1), QStringLiteral("새것"));
+    MessageSeam::queueAnswer(true);
+    screen->bbtSave->click();
+    const auto calls = ExampleDb::calls();
+    QCOMPARE(calls.size(), 2);
+    QCOMPARE(calls.at(0).code, QStringLiteral("A002"));
+    QCOMPARE(calls.at(0).status, QStringLiteral("3"));
+    QCOMPARE(calls.at(1).code, QStringLiteral("E001"));
+    QCOMPARE(calls.at(1).status, QStringLiteral("2"));
+    QCOMPARE(ExampleDb::rowCount(dbsDB()), 3);
+    delete screen;
+}
+
+void TestBases::gridFailingProcedureRollsBack()
+{
+    QPointer<TfrmHXI910> screen = new TfrmHXI910;
+    QVERIFY(showAndActivate(screen));
+    screen->bbtSearch->click();
+    TRealGrid *grid = screen->rgrGrid;
+    grid->setCurrentCell(0, 1);
+    grid->gridModel()->setData(grid->gridModel()->index(0, 1), QStringLiteral("좋음"));
+    grid->setCurrentCell(1, 1);
+    grid->gridModel()->setData(grid->gridModel()->index(1, 1), QStringLiteral("FAIL"));
+    grid->post();
+    QCOMPARE(screen->changeList().count(), 2);
+
+    MessageSeam::queueAnswer(true);
+    screen->bbtSave->click();
+    QCOMPARE(messagesOf(QStringLiteral("error")).size(), 1);
+    QCOMPARE(MessageSeam::lastMessage(),
+             saveErrorMessage(QStringLiteral("품목명이 올바르지 않습니다.")));
+    QCOMPARE(ExampleDb::nameInDb(dbsDB(), QStringLiteral("A001")), QStringLiteral("품목1"));
+    QCOMPARE(screen->changeList().count(), 1);
+    QCOMPARE(screen->changeList().entries.at(0).rowId, 1);
+}
+
+// --- Inquiry
+
+void TestBases::inquiryNavigationAndColumnChooser()
+{
+    ExampleDb::fillTable(dbsDB(), 250);
+    QPointer<TfrmHXS900> screen = new TfrmHXS900;
+    QVERIFY(showAndActivate(screen));
+    screen->bbtSearch->click();
+    QVERIFY(screen->isQueryActive());
+    QVERIFY(screen->rgrGrid->rowCount() >= 100);
+
+    screen->sbtLast->click();
+    QCOMPARE(screen->rgrGrid->rowCount(), 250);
+    QCOMPARE(screen->rgrGrid->currentRow(), 249);
+    screen->sbtPrior->click();
+    QCOMPARE(screen->rgrGrid->currentRow(), 248);
+    screen->sbtFirst->click();
+    QCOMPARE(screen->rgrGrid->currentRow(), 0);
+    screen->sbtNext->click();
+    QCOMPARE(screen->rgrGrid->currentRow(), 1);
+
+    // Column chooser: one ticked item per column; unticking hides the column.
+    const auto items = screen->popGrid->actions();
+    QCOMPARE(items.size(), 3);
+    QCOMPARE(items.at(1)->text(), QStringLiteral("품목명"));
+    QVERIFY(items.at(1)->isChecked());
+    items.at(1)->trigger();
+    QVERIFY(!screen->rgrGrid->isColumnVisible(1));
+
+    // Cancel (F8) closes the result and resets the footers.
+    QVERIFY(screen->rgrGrid->footerText(2) != QStringLiteral("0"));
+    screen->mdtWorkDate->setFocus();
+    QTest::keyClick(screen->mdtWorkDate, Qt::Key_F8);
+    QVERIFY(!screen->isQueryActive());
+    QCOMPARE(screen->rgrGrid->footerText(2), QStringLiteral("0"));
+    delete screen;
+}
+
+void TestBases::inquiryDatesShowWeekdays()
+{
+    QPointer<TfrmHXS900> screen = new TfrmHXS900;
+    QCOMPARE(screen->fromDate(), TodayYmd());
+    QCOMPARE(screen->wlbYoil->text(), DayNameOf(TodayYmd()));
+
+    screen->mdtWorkDateTo->setText(QStringLiteral("20240105"));
+    QCOMPARE(screen->toDate(), QStringLiteral("20240105"));
+    QCOMPARE(screen->wlbYoilTo->text(), QStringLiteral("금요일"));
+    screen->mdtWorkDate->setText(QStringLiteral("20241399"));
+    QVERIFY(screen->wlbYoil->text().isEmpty());
+    QCOMPARE(screen->wlbYoilTo->text(), QStringLiteral("금요일"));
+    delete screen;
+}
+
+QTEST_MAIN(TestBases)
+#include "tst_bases.moc"
