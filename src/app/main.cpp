@@ -13,6 +13,7 @@
 #endif
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
@@ -45,6 +46,8 @@ int main(int argc, char *argv[])
         delete splash;
         return 0;
     }
+    // The card terminal program leaves its signature picture in the current folder.
+    QDir::setCurrent(AppFolder);
 
     // 6-7. Card terminal row, card and sign-pad environment.
 #ifdef GOLF_HAVE_CARDGATEWAY

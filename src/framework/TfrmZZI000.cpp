@@ -273,10 +273,9 @@ void TfrmZZI000::beginHandler(QWidget *button)
 void TfrmZZI000::bbtCloseClick()
 {
     beginHandler(bbtClose);
-    if (isWindow())
-        close();
-    else
-        emit closeRequested();
+    // Inside a tab too the close handling runs first; it then asks the main window to
+    // close the tab.
+    close();
 }
 
 bool TfrmZZI000::FormCloseQuery()

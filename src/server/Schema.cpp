@@ -1,5 +1,7 @@
 #include "Schema.h"
 
+#include "FeeSchema.h"
+
 #include <QHash>
 #include <QRegularExpression>
 #include <functional>
@@ -637,6 +639,11 @@ const QList<Step> &steps()
     static const QList<Step> list{
         {1, step1Tables},
         {2, step2Functions},
+        {3, [](db::Database &db) {
+             // The fee rule tables and their default rows.
+             for (const auto &apply : feeSchemaSteps())
+                 apply(db);
+         }},
     };
     return list;
 }
@@ -685,6 +692,7 @@ QStringList schemaObjects()
     QStringList out{QStringLiteral("SCHEMA_VERSION")};
     for (const TableDef &t : kTables) out << QString::fromLatin1(t.name);
     for (const ViewDef &v : views()) out << v.name;
+    out << feeSchemaObjects();
     return out;
 }
 
@@ -712,7 +720,7 @@ QList<SchemaColumn> schemaColumns(const QString &object)
             return cols;
         }
     }
-    return {};
+    return feeSchemaColumns(name);
 }
 
 }  // namespace server

@@ -317,11 +317,11 @@ void TestSchema::upgradeCreatesEveryObject()
     QCOMPARE(catalogObjects(), expected);
     QCOMPARE(expected.removeDuplicates(), qsizetype(0));
 
-    // 58 tables and 6 views the screens name, 9 of our own, and the version table.
+    // 58 tables and 6 views the screens name, 9 of our own, 4 fee tables and the version table.
     int views = 0;
     for (const QString &o : expected) views += server::isSchemaView(o) ? 1 : 0;
     QCOMPARE(views, 6);
-    QCOMPARE(expected.size(), qsizetype(58 + 6 + 9 + 1));
+    QCOMPARE(expected.size(), qsizetype(58 + 6 + 9 + 4 + 1));
 
     server::seedReferenceCodes(m_db);
 }

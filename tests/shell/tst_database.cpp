@@ -235,9 +235,15 @@ void TestDatabase::innerFailureDoomsOuter()
     Transaction outer(*m_db);
     m_db->exec(QStringLiteral("INSERT INTO T1 (K) VALUES ('A')"));
     {
+        Transaction quiet(*m_db);  // left normally without commit: no harm done
+    }
+    try {
         Transaction inner(*m_db);
         m_db->exec(QStringLiteral("INSERT INTO T1 (K) VALUES ('B')"));
-    }  // left without commit
+        throw DbError(QStringLiteral("실패"));
+    } catch (const DbError &) {
+        // a caller that swallows the failure still cannot commit the half-done work
+    }
     QVERIFY_THROWS_EXCEPTION(DbError, outer.commit());
     QCOMPARE(m_db->scalar(QStringLiteral("SELECT COUNT(*) FROM T1")), QStringLiteral("0"));
 }

@@ -3,6 +3,8 @@
 
 #include "Db.h"
 #include "DemoData.h"
+#include "FeeCommands.h"
+#include "FeeDemo.h"
 #include "Password.h"
 #include "Schema.h"
 #include "Scramble.h"
@@ -70,11 +72,12 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("emp"), QStringLiteral("employee number"), QStringLiteral("NO")});
     parser.addOption({QStringLiteral("ini"), QStringLiteral("ini file"), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("date"), QStringLiteral("today, yyyymmdd"), QStringLiteral("YMD")});
+    parser.addOption({QStringLiteral("csv"), QStringLiteral("fee CSV file"), QStringLiteral("FILE")});
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     const QString command = args.value(0);
     if (command.isEmpty() || command == QLatin1String("help")) {
-        out() << kUsage;
+        out() << kUsage << feeadmin::kUsage;
         return command.isEmpty() ? 1 : 0;
     }
 
@@ -122,8 +125,14 @@ int main(int argc, char *argv[])
             server::upgradeSchema(database);
             server::seedReferenceCodes(database);
             server::seedDemo(database, today);
+            server::seedFeeDemo(database, today);
             out() << "demo club seeded for " << today.toString(QStringLiteral("yyyy-MM-dd"))
                   << Qt::endl;
+        } else if (command == QLatin1String("load-fees")) {
+            return feeadmin::loadFees(database, parser.value(QStringLiteral("csv")), out(), err());
+        } else if (command == QLatin1String("fee-table")) {
+            return feeadmin::printFeeTable(database, today.toString(QStringLiteral("yyyyMMdd")),
+                                           out(), err());
         } else if (command == QLatin1String("seed-volume")) {
             bool ok = false;
             const int days = parser.value(QStringLiteral("days")).toInt(&ok);
@@ -153,7 +162,7 @@ int main(int argc, char *argv[])
                 return fail(QStringLiteral("no employee %1").arg(emp));
             out() << "password stored for " << emp << Qt::endl;
         } else {
-            out() << kUsage;
+            out() << kUsage << feeadmin::kUsage;
             return 1;
         }
     } catch (const db::DbError &e) {

@@ -8,6 +8,8 @@
 
 #include <libpq-fe.h>
 
+#include <exception>
+
 namespace db {
 
 // ---------------------------------------------------------------------------------------------
@@ -802,7 +804,7 @@ QStringList Database::tables()
 // ---------------------------------------------------------------------------------------------
 // Transaction
 
-Transaction::Transaction(Database &db) : m_db(db)
+Transaction::Transaction(Database &db) : m_db(db), m_exceptions(std::uncaught_exceptions())
 {
     if (!db.inTransaction()) {
         db.begin();
@@ -816,8 +818,8 @@ Transaction::~Transaction()
         return;
     if (m_owner)
         m_db.rollback();
-    else
-        m_db.m_rollbackOnly = true;
+    else if (std::uncaught_exceptions() > m_exceptions)
+        m_db.m_rollbackOnly = true;  // a failure inside the joined scope: nothing may commit
 }
 
 void Transaction::commit()

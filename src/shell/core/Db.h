@@ -208,8 +208,8 @@ private:
 };
 
 // Scoped transaction: starts one when none is active and rolls it back unless committed.
-// Nested scopes join the outer one; only the outermost commits. An inner scope that ends
-// without commit dooms the whole transaction.
+// Nested scopes join the outer one; only the outermost commits. An inner scope left by an
+// exception, or rolled back explicitly, dooms the whole transaction.
 class Transaction
 {
 public:
@@ -224,6 +224,7 @@ public:
 
 private:
     Database &m_db;
+    int m_exceptions = 0;
     bool m_owner = false;
     bool m_done = false;
 };
