@@ -17,10 +17,10 @@ QString backendName();
 bool open(db::Database &db, QString *error = nullptr);
 // Fresh database with the schema and the reference codes.
 bool openWithSchema(db::Database &db, QString *error = nullptr);
-// The connection spec of a fresh, empty database (for tests that open a second connection
+// The connection settings of a fresh, empty database (for tests that open a second connection
 // to the same database, call specOf(db) instead).
 db::ConnectSpec freshSpec(QString *error = nullptr);
-// A spec that reaches the same database as `db` (for a second connection).
+// Connection settings that reach the same database as `db` (for a second connection).
 db::ConnectSpec specOf(const db::Database &db);
 
 } // namespace TestDb
