@@ -90,6 +90,9 @@ TfrmZZMain::TfrmZZMain(QWidget *parent)
     layout->setSpacing(0);
     layout->addWidget(pgcTabs);
     pgcTabs->setObjectName(QStringLiteral("pgcTabs"));
+    // Children inherit the background role, and the text role follows it: without this the
+    // screens in the tabs would take the workspace's contrast (white) text.
+    pgcTabs->setBackgroundRole(QPalette::Window);
     pgcTabs->setMovable(false);
     pgcTabs->hide();
     setCentralWidget(panTabs);
