@@ -30,7 +30,7 @@ const QString kDay = QStringLiteral("20240531");   // the last day of both datab
 
 struct Club
 {
-    db::ConnectSpec spec;
+    db::ConnectTarget dbTarget;
     bool ready = false;
 };
 
@@ -47,7 +47,7 @@ Club makeClub(const QString &name, int days)
     std::fprintf(stderr, "generating %d day(s) of history for %s...\n", days, qPrintable(name));
     server::seedVolume(setup, days, kUntil);
     setup.exec(QStringLiteral("ANALYZE"));
-    club.spec = TestDb::specOf(setup);
+    club.dbTarget = TestDb::targetOf(setup);
     setup.close();
     club.ready = true;
     return club;
@@ -79,7 +79,7 @@ bool useClub(Which which)
         return false;
     if (g_current != which || !g_dm) {
         g_dm.reset();
-        g_dm = std::make_unique<TfrmZZD000>(c.spec);
+        g_dm = std::make_unique<TfrmZZD000>(c.dbTarget);
         g_current = which;
     }
     return g_dm->ok();

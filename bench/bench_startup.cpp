@@ -86,7 +86,7 @@ struct Fixture
                 return;
             std::fprintf(stderr, "building %d days of history (once) ...\n", days);
             db::Database db(QStringLiteral("bench_volume"));
-            db.setSpec(db::ConnectSpec::parse(building));
+            db.setTarget(db::ConnectTarget::parse(building));
             if (!db.open(&error))
                 return;
             try {
@@ -108,7 +108,7 @@ struct Fixture
     {
         server::registerServer();
         db::Database db(QStringLiteral("bench_demo"));
-        db.setSpec(db::ConnectSpec::parse(path));
+        db.setTarget(db::ConnectTarget::parse(path));
         db.setCreateIfMissing(true);
         if (!db.open(&error))
             return false;

@@ -476,11 +476,11 @@ const QStringList kAudit{QStringLiteral("U_EMP_NO"), QStringLiteral("U_IP"),
                          QStringLiteral("U_DATE")};
 
 // Expands "A B:I C{1-3}" into (name, type) pairs; type "TEXT", "BIGINT" or "BLOB".
-QList<SchemaColumn> expandColumns(const QString &spec)
+QList<SchemaColumn> expandColumns(const QString &columnText)
 {
     static const QRegularExpression range(QStringLiteral("^(.*)\\{(\\d+)-(\\d+)\\}(.*)$"));
     QList<SchemaColumn> out;
-    const QStringList tokens = spec.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const QStringList tokens = columnText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     for (const QString &token : tokens) {
         QString name = token;
         QString type = QStringLiteral("TEXT");

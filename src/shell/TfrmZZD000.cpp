@@ -38,11 +38,11 @@ TfrmZZD000::TfrmZZD000(const QStringList &params, QObject *parent)
         return;
     }
     DbUserName = params.at(1);
-    dbsDB.setSpec(db::ConnectSpec::parse(params.at(0), params.at(1), ReadDbPassword(params.at(1))));
+    dbsDB.setTarget(db::ConnectTarget::parse(params.at(0), params.at(1), ReadDbPassword(params.at(1))));
     m_ok = OpenConnection();
 }
 
-TfrmZZD000::TfrmZZD000(const db::ConnectSpec &spec, QObject *parent)
+TfrmZZD000::TfrmZZD000(const db::ConnectTarget &dbTarget, QObject *parent)
     : QObject(parent), qryQuery(dbsDB), qryQuery2(dbsDB), prcProc(dbsDB), qryTemp(dbsDB)
 {
     g_instance = this;
@@ -50,7 +50,7 @@ TfrmZZD000::TfrmZZD000(const db::ConnectSpec &spec, QObject *parent)
     server::registerServer();
     if (AppFolder.isEmpty())
         fillAppFolder();
-    dbsDB.setSpec(spec);
+    dbsDB.setTarget(dbTarget);
     m_ok = OpenConnection();
 }
 

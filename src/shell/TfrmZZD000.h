@@ -15,7 +15,7 @@ public:
     // opens the connection. ok() tells whether start-up may go on.
     explicit TfrmZZD000(const QStringList &params, QObject *parent = nullptr);
     // A data module on an already described connection (tools and tests).
-    explicit TfrmZZD000(const db::ConnectSpec &spec, QObject *parent = nullptr);
+    explicit TfrmZZD000(const db::ConnectTarget &dbTarget, QObject *parent = nullptr);
     ~TfrmZZD000() override;
 
     bool ok() const { return m_ok; }

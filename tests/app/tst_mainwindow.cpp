@@ -143,9 +143,9 @@ void TestMainWindow::initTestCase()
     db::Database setup(QStringLiteral("setup"));
     QString error;
     QVERIFY2(TestDb::openWithSchema(setup, &error), qPrintable(error));
-    const db::ConnectSpec spec = TestDb::specOf(setup);
+    const db::ConnectTarget dbTarget = TestDb::targetOf(setup);
     setup.close();
-    m_dm = new TfrmZZD000(spec);
+    m_dm = new TfrmZZD000(dbTarget);
     QVERIFY(m_dm->ok());
 
     EmpNo = QStringLiteral("T01");

@@ -47,7 +47,7 @@ void TestStartupProcess::initTestCase()
     QString error;
     QVERIFY2(TestDb::openWithSchema(setup, &error), qPrintable(error));
     server::seedDemo(setup, QDate::currentDate());
-    m_db = setup.spec().database;
+    m_db = setup.dbTarget().database;
     setup.close();
 }
 

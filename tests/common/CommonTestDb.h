@@ -25,7 +25,7 @@ public:
         db::Database setup(QStringLiteral("common_setup"));
         if (!TestDb::openWithSchema(setup, error))
             return false;
-        m_spec = TestDb::specOf(setup);
+        m_target = TestDb::targetOf(setup);
         setup.close();
         return reopen(error);
     }
@@ -34,7 +34,7 @@ public:
     bool reopen(QString *error = nullptr)
     {
         m_dm.reset();
-        m_dm = std::make_unique<TfrmZZD000>(m_spec);
+        m_dm = std::make_unique<TfrmZZD000>(m_target);
         if (!m_dm->ok() && error)
             *error = MessageSeam::lastMessage();
         return m_dm->ok();
@@ -43,7 +43,7 @@ public:
     void destroy() { m_dm.reset(); }
 
     db::Database &db() { return m_dm->dbsDB; }
-    const db::ConnectSpec &spec() const { return m_spec; }
+    const db::ConnectTarget &dbTarget() const { return m_target; }
     TfrmZZD000 *dataModule() { return m_dm.get(); }
 
     void insert(const QString &table, const Values &values)
@@ -78,7 +78,7 @@ public:
     }
 
 private:
-    db::ConnectSpec m_spec;
+    db::ConnectTarget m_target;
     std::unique_ptr<TfrmZZD000> m_dm;
 };
 
@@ -91,9 +91,9 @@ public:
         db::Database empty(QStringLiteral("common_empty"));
         if (!TestDb::open(empty, error))
             return false;
-        const db::ConnectSpec spec = TestDb::specOf(empty);
+        const db::ConnectTarget dbTarget = TestDb::targetOf(empty);
         empty.close();
-        m_dm = std::make_unique<TfrmZZD000>(spec);
+        m_dm = std::make_unique<TfrmZZD000>(dbTarget);
         return m_dm->ok();
     }
 

@@ -469,11 +469,11 @@ void TestLockerServices::lockerStatRace()
     std::atomic<bool> failed{false};
     QList<int> wins[2];
     QString errors[2];   // read after the threads are joined
-    const db::ConnectSpec spec = TestDb::specOf(m_db.db());
+    const db::ConnectTarget dbTarget = TestDb::targetOf(m_db.db());
 
     auto desk = [&](int who) {
         db::Database conn(QStringLiteral("race_desk_%1").arg(who));
-        conn.setSpec(spec);
+        conn.setTarget(dbTarget);
         QString error;
         if (!conn.open(&error)) {
             errors[who] = error;

@@ -121,17 +121,17 @@ void TestBases::initTestCase()
     LocalIp = QStringLiteral("10.0.0.7");
     MessageSeam::script();
     QString error;
-    const db::ConnectSpec spec = TestDb::freshSpec(&error);
-    QVERIFY2(!spec.database.isEmpty(), qPrintable(error));
+    const db::ConnectTarget dbTarget = TestDb::freshTarget(&error);
+    QVERIFY2(!dbTarget.database.isEmpty(), qPrintable(error));
     {
         // A SQLite file is made here; the data module opens only existing databases.
         db::Database maker(QStringLiteral("basesMaker"));
-        maker.setSpec(spec);
+        maker.setTarget(dbTarget);
         maker.setCreateIfMissing(true);
         QVERIFY2(maker.open(&error), qPrintable(error));
         maker.close();
     }
-    m_dm = std::make_unique<TfrmZZD000>(spec);
+    m_dm = std::make_unique<TfrmZZD000>(dbTarget);
     QVERIFY(m_dm->ok());
     ExampleDb::createTable(dbsDB());
     ExampleDb::registerProcedure();

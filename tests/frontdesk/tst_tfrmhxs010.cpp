@@ -64,9 +64,9 @@ void TestTfrmHXS010::initTestCase()
     server::seedFeeDemo(setup, QDate(2025, 6, 11));
     setup.exec(QStringLiteral("INSERT INTO BB010MS (MEMBER_NO, MEMBER_NAME, GOLF_CODE, "
                               "USE_DATE_TO) VALUES ('0000000100', '회원', '00', '20991231')"));
-    const db::ConnectSpec spec = TestDb::specOf(setup);
+    const db::ConnectTarget dbTarget = TestDb::targetOf(setup);
     setup.close();
-    m_dm = std::make_unique<TfrmZZD000>(spec);
+    m_dm = std::make_unique<TfrmZZD000>(dbTarget);
     QVERIFY(m_dm->ok());
 }
 

@@ -103,7 +103,7 @@ void TestDatabase::connectSpec()
     QFETCH(QString, host);
     QFETCH(int, port);
     QFETCH(QString, database);
-    const ConnectSpec s = ConnectSpec::parse(target, QStringLiteral("GOLF"), QStringLiteral("pw"));
+    const ConnectTarget s = ConnectTarget::parse(target, QStringLiteral("GOLF"), QStringLiteral("pw"));
     QCOMPARE(s.backend == Backend::PostgreSQL, pg);
     if (pg) {
         QCOMPARE(s.host, host);
@@ -357,7 +357,7 @@ void TestDatabase::missingSqliteFileIsAnError()
     Database d(QStringLiteral("missing"));
     const QString path = QDir::temp().filePath(QStringLiteral("golf-no-such-file.db"));
     QFile::remove(path);
-    d.setSpec(ConnectSpec::parse(path));
+    d.setTarget(ConnectTarget::parse(path));
     QString error;
     QVERIFY(!d.open(&error));
     QVERIFY(error.contains(path));
@@ -374,18 +374,18 @@ void TestDatabase::connectionFailures_data()
 void TestDatabase::connectionFailures()
 {
     QFETCH(QString, what);
-    ConnectSpec spec;
+    ConnectTarget dbTarget;
     if (what == QLatin1String("unreachable")) {
-        spec = ConnectSpec::parse(QStringLiteral("pg://127.0.0.1:1/golf"), "golf", "x");
+        dbTarget = ConnectTarget::parse(QStringLiteral("pg://127.0.0.1:1/golf"), "golf", "x");
     } else {
         if (!TestDb::isPostgres())
             QSKIP("needs the PostgreSQL server");
         // The test server asks for passwords on TCP connections.
-        spec = TestDb::specOf(*m_db);
-        spec.password = QStringLiteral("wrong-") + spec.password;
+        dbTarget = TestDb::targetOf(*m_db);
+        dbTarget.password = QStringLiteral("wrong-") + dbTarget.password;
     }
     MessageSeam::script();
-    TfrmZZD000 dm(spec);
+    TfrmZZD000 dm(dbTarget);
     QVERIFY(!dm.ok());
     QCOMPARE(MessageSeam::shown().size(), 1);
     QCOMPARE(MessageSeam::shown().first().kind, QStringLiteral("error"));

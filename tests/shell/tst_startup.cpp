@@ -115,18 +115,18 @@ void TestStartup::startsWithFourParameters()
     db::Database seed(QStringLiteral("seed"));
     QString error;
     QVERIFY2(TestDb::open(seed, &error), qPrintable(error));
-    const db::ConnectSpec spec = seed.spec();
-    QString target = spec.database;
-    if (spec.backend == db::Backend::PostgreSQL) {
-        target = QStringLiteral("pg://%1:%2/%3").arg(spec.host).arg(spec.port).arg(spec.database);
+    const db::ConnectTarget dbTarget = seed.dbTarget();
+    QString target = dbTarget.database;
+    if (dbTarget.backend == db::Backend::PostgreSQL) {
+        target = QStringLiteral("pg://%1:%2/%3").arg(dbTarget.host).arg(dbTarget.port).arg(dbTarget.database);
         // The password comes from TKUpdate.ini in its scrambled form.
         QFile f(iniPath("TKUpdate.ini"));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("[PROGRAM]\nPASS="
-                + ScramblePass(spec.password, ScrambleParams::defaults()).toLatin1() + "\n");
+                + ScramblePass(dbTarget.password, ScrambleParams::defaults()).toLatin1() + "\n");
     }
     seed.close();
-    TfrmZZD000 dm(QStringList{target, spec.userName.isEmpty() ? "GOLF" : spec.userName, "1001",
+    TfrmZZD000 dm(QStringList{target, dbTarget.userName.isEmpty() ? "GOLF" : dbTarget.userName, "1001",
                               "홍 길동"});
     QVERIFY2(dm.ok(), qPrintable(MessageSeam::lastMessage()));
     QCOMPARE(EmpNo, QStringLiteral("1001"));

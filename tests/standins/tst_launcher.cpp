@@ -70,7 +70,7 @@ void TestLauncher::initTestCase()
     QVERIFY2(TestDb::openWithSchema(setup, &error), qPrintable(error));
     server::seedDemo(setup, QDate::currentDate());
     QVERIFY(server::setEmployeePassword(setup, QStringLiteral("1001"), QStringLiteral("s3cret")));
-    m_db = setup.spec().database;
+    m_db = setup.dbTarget().database;
     setup.close();
 }
 
@@ -193,7 +193,7 @@ void TestLauncher::signOn()
     QFETCH(QString, message);
     if (password == QLatin1String("<hash>")) {
         db::Database read(QStringLiteral("read"));
-        read.setSpec(db::ConnectSpec::parse(m_db));
+        read.setTarget(db::ConnectTarget::parse(m_db));
         QVERIFY(read.open());
         password = read.scalar(QStringLiteral("SELECT PASSWORD_CODE FROM ZA010MS WHERE EMP_NO = '1001'"));
         QVERIFY(password.startsWith(QLatin1String("pbkdf2")));

@@ -29,34 +29,34 @@ QTemporaryDir &tempDir()
     return dir;
 }
 
-db::ConnectSpec pgServer(const QString &database)
+db::ConnectTarget pgServer(const QString &database)
 {
-    db::ConnectSpec spec;
-    spec.backend = db::Backend::PostgreSQL;
-    spec.host = qEnvironmentVariable("GOLF_PG_HOST", QStringLiteral("127.0.0.1"));
-    spec.port = qEnvironmentVariableIntValue("GOLF_PG_PORT");
-    spec.userName = qEnvironmentVariable("GOLF_PG_USER", QStringLiteral("postgres"));
-    spec.password = qEnvironmentVariable("GOLF_PG_PASSWORD");
-    spec.database = database;
-    return spec;
+    db::ConnectTarget dbTarget;
+    dbTarget.backend = db::Backend::PostgreSQL;
+    dbTarget.host = qEnvironmentVariable("GOLF_PG_HOST", QStringLiteral("127.0.0.1"));
+    dbTarget.port = qEnvironmentVariableIntValue("GOLF_PG_PORT");
+    dbTarget.userName = qEnvironmentVariable("GOLF_PG_USER", QStringLiteral("postgres"));
+    dbTarget.password = qEnvironmentVariable("GOLF_PG_PASSWORD");
+    dbTarget.database = database;
+    return dbTarget;
 }
 
 } // namespace
 
-db::ConnectSpec freshSpec(QString *error)
+db::ConnectTarget freshTarget(QString *error)
 {
     if (!isPostgres()) {
-        db::ConnectSpec spec;
-        spec.backend = db::Backend::SQLite;
-        spec.database = tempDir().filePath(QUuid::createUuid().toString(QUuid::Id128) + ".db");
-        return spec;
+        db::ConnectTarget dbTarget;
+        dbTarget.backend = db::Backend::SQLite;
+        dbTarget.database = tempDir().filePath(QUuid::createUuid().toString(QUuid::Id128) + ".db");
+        return dbTarget;
     }
     if (qEnvironmentVariableIntValue("GOLF_PG_PORT") == 0)
         std::exit(77);  // no server for this run: CTest reports the test as skipped
     const QString name = QStringLiteral("golf_test_%1")
                              .arg(QUuid::createUuid().toString(QUuid::Id128).left(16));
     db::Database admin(QStringLiteral("testdb_admin"));
-    admin.setSpec(pgServer(QStringLiteral("postgres")));
+    admin.setTarget(pgServer(QStringLiteral("postgres")));
     QString err;
     if (!admin.open(&err)) {
         if (error)
@@ -71,14 +71,14 @@ db::ConnectSpec freshSpec(QString *error)
 bool open(db::Database &db, QString *error)
 {
     QString err;
-    const db::ConnectSpec spec = freshSpec(&err);
-    if (spec.database.isEmpty()) {
+    const db::ConnectTarget dbTarget = freshTarget(&err);
+    if (dbTarget.database.isEmpty()) {
         if (error)
             *error = err;
         return false;
     }
-    db.setSpec(spec);
-    db.setCreateIfMissing(spec.backend == db::Backend::SQLite);
+    db.setTarget(dbTarget);
+    db.setCreateIfMissing(dbTarget.backend == db::Backend::SQLite);
     const bool ok = db.open(&err);
     db.setCreateIfMissing(false);
     if (!ok && error)
@@ -102,9 +102,9 @@ bool openWithSchema(db::Database &db, QString *error)
     return true;
 }
 
-db::ConnectSpec specOf(const db::Database &db)
+db::ConnectTarget targetOf(const db::Database &db)
 {
-    return db.spec();
+    return db.dbTarget();
 }
 
 } // namespace TestDb

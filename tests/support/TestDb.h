@@ -18,9 +18,9 @@ bool open(db::Database &db, QString *error = nullptr);
 // Fresh database with the schema and the reference codes.
 bool openWithSchema(db::Database &db, QString *error = nullptr);
 // The connection settings of a fresh, empty database (for tests that open a second connection
-// to the same database, call specOf(db) instead).
-db::ConnectSpec freshSpec(QString *error = nullptr);
+// to the same database, call targetOf(db) instead).
+db::ConnectTarget freshTarget(QString *error = nullptr);
 // Connection settings that reach the same database as `db` (for a second connection).
-db::ConnectSpec specOf(const db::Database &db);
+db::ConnectTarget targetOf(const db::Database &db);
 
 } // namespace TestDb

@@ -101,12 +101,12 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("--db is required"));
     server::registerServer();
     db::Database database(QStringLiteral("golf_admin"));
-    database.setSpec(db::ConnectSpec::parse(target, parser.value(QStringLiteral("user")),
+    database.setTarget(db::ConnectTarget::parse(target, parser.value(QStringLiteral("user")),
                                             qEnvironmentVariable("PGPASSWORD")));
     database.setCreateIfMissing(command == QLatin1String("init"));
     QString error;
     if (!database.open(&error))
-        return fail(QStringLiteral("cannot open %1: %2").arg(database.spec().describe(), error));
+        return fail(QStringLiteral("cannot open %1: %2").arg(database.dbTarget().describe(), error));
 
     QDate today = QDate::currentDate();
     if (parser.isSet(QStringLiteral("date")))

@@ -13,29 +13,29 @@
 namespace db {
 
 // ---------------------------------------------------------------------------------------------
-// ConnectSpec
+// ConnectTarget
 
-ConnectSpec ConnectSpec::parse(const QString &target, const QString &user, const QString &password)
+ConnectTarget ConnectTarget::parse(const QString &target, const QString &user, const QString &password)
 {
-    ConnectSpec spec;
-    spec.userName = user;
-    spec.password = password;
+    ConnectTarget dbTarget;
+    dbTarget.userName = user;
+    dbTarget.password = password;
     const QString t = target.trimmed();
     if (t.startsWith(QLatin1String("pg://"), Qt::CaseInsensitive)
         || t.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive)) {
-        spec.backend = Backend::PostgreSQL;
+        dbTarget.backend = Backend::PostgreSQL;
         const QUrl url(t.mid(t.indexOf(QLatin1String("://"))).prepend(QLatin1String("pg")));
-        spec.host = url.host();
-        spec.port = url.port(5432);
-        spec.database = url.path().mid(1);
+        dbTarget.host = url.host();
+        dbTarget.port = url.port(5432);
+        dbTarget.database = url.path().mid(1);
     } else {
-        spec.backend = Backend::SQLite;
-        spec.database = t;
+        dbTarget.backend = Backend::SQLite;
+        dbTarget.database = t;
     }
-    return spec;
+    return dbTarget;
 }
 
-QString ConnectSpec::describe() const
+QString ConnectTarget::describe() const
 {
     if (backend == Backend::SQLite)
         return database;
@@ -586,10 +586,10 @@ Database::~Database()
         QSqlDatabase::removeDatabase(m_name);
 }
 
-void Database::setSpec(const ConnectSpec &spec)
+void Database::setTarget(const ConnectTarget &dbTarget)
 {
-    m_spec = spec;
-    m_dialect = Dialect(spec.backend);
+    m_target = dbTarget;
+    m_dialect = Dialect(dbTarget.backend);
 }
 
 namespace {
@@ -619,22 +619,22 @@ bool Database::open(QString *errorText)
         m_db = QSqlDatabase();
         QSqlDatabase::removeDatabase(m_name);
     }
-    if (m_spec.backend == Backend::SQLite) {
-        if (m_spec.database.isEmpty())
+    if (m_target.backend == Backend::SQLite) {
+        if (m_target.database.isEmpty())
             return fail(QStringLiteral("데이터베이스 파일이 지정되지 않았습니다."));
-        if (!m_createIfMissing && !QFileInfo::exists(m_spec.database))
-            return fail(QStringLiteral("데이터베이스 파일이 없습니다: %1").arg(m_spec.database));
+        if (!m_createIfMissing && !QFileInfo::exists(m_target.database))
+            return fail(QStringLiteral("데이터베이스 파일이 없습니다: %1").arg(m_target.database));
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
-        m_db.setDatabaseName(m_spec.database);
+        m_db.setDatabaseName(m_target.database);
         m_db.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=15000"));
     } else {
         m_db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), m_name);
-        if (!m_spec.host.isEmpty())
-            m_db.setHostName(m_spec.host);
-        m_db.setPort(m_spec.port);
-        m_db.setDatabaseName(m_spec.database);
-        m_db.setUserName(m_spec.userName);
-        m_db.setPassword(m_spec.password);
+        if (!m_target.host.isEmpty())
+            m_db.setHostName(m_target.host);
+        m_db.setPort(m_target.port);
+        m_db.setDatabaseName(m_target.database);
+        m_db.setUserName(m_target.userName);
+        m_db.setPassword(m_target.password);
         m_db.setConnectOptions(QStringLiteral("connect_timeout=10"));
     }
     if (!m_db.open()) {
@@ -645,7 +645,7 @@ bool Database::open(QString *errorText)
         return fail(text);
     }
     try {
-        if (m_spec.backend == Backend::SQLite) {
+        if (m_target.backend == Backend::SQLite) {
             rawExec(QStringLiteral("PRAGMA busy_timeout = 15000"));
             rawExec(QStringLiteral("PRAGMA journal_mode = WAL"));
             rawExec(QStringLiteral("PRAGMA synchronous = NORMAL"));
@@ -682,7 +682,7 @@ bool Database::isOpen() const
 
 void Database::rawExec(const QString &statement)
 {
-    if (m_spec.backend == Backend::PostgreSQL) {
+    if (m_target.backend == Backend::PostgreSQL) {
         PGconn *conn = pgConn(m_db);
         if (!conn)
             throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."));
@@ -786,7 +786,7 @@ void Database::execScript(const QString &script)
 QStringList Database::tables()
 {
     Query q(*this);
-    if (m_spec.backend == Backend::PostgreSQL) {
+    if (m_target.backend == Backend::PostgreSQL) {
         q.setSql(QStringLiteral("SELECT upper(table_name) FROM information_schema.tables "
                                 "WHERE table_schema = current_schema() ORDER BY 1"));
     } else {

@@ -27,7 +27,7 @@ enum class Backend { SQLite, PostgreSQL };
 
 // What the first launch parameter names. "pg://host[:port]/dbname" (or "postgresql://...")
 // selects PostgreSQL; anything else is the path of a SQLite file.
-struct ConnectSpec
+struct ConnectTarget
 {
     Backend backend = Backend::SQLite;
     QString database;   // SQLite: file path; PostgreSQL: database name
@@ -36,7 +36,7 @@ struct ConnectSpec
     QString userName;
     QString password;
 
-    static ConnectSpec parse(const QString &target, const QString &user = {},
+    static ConnectTarget parse(const QString &target, const QString &user = {},
                              const QString &password = {});
     QString describe() const;  // for messages; never holds the password
 };
@@ -163,9 +163,9 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    void setSpec(const ConnectSpec &spec);
-    const ConnectSpec &spec() const { return m_spec; }
-    Backend backend() const { return m_spec.backend; }
+    void setTarget(const ConnectTarget &dbTarget);
+    const ConnectTarget &dbTarget() const { return m_target; }
+    Backend backend() const { return m_target.backend; }
     const Dialect &dialect() const { return m_dialect; }
 
     // Opens the connection. A SQLite file that does not exist is an error, never a new
@@ -198,7 +198,7 @@ private:
     void rawExec(const QString &statement);
 
     QString m_name;
-    ConnectSpec m_spec;
+    ConnectTarget m_target;
     Dialect m_dialect{Backend::SQLite};
     QSqlDatabase m_db;
     bool m_inTransaction = false;

@@ -33,7 +33,7 @@ QString resolveTarget(const QString &target, const QString &base)
 {
     if (target.isEmpty())
         return target;
-    if (db::ConnectSpec::parse(target).backend != db::Backend::SQLite)
+    if (db::ConnectTarget::parse(target).backend != db::Backend::SQLite)
         return target;
     const QFileInfo info(target);
     if (info.isAbsolute())
@@ -130,7 +130,7 @@ Tfrm_0Main::Tfrm_0Main(const LauncherSettings &settings, QWidget *parent)
     wlbDatabase->setText(QStringLiteral("데이터베이스 : ")
                          + (settings.database.isEmpty()
                                 ? QStringLiteral("(설정 없음)")
-                                : db::ConnectSpec::parse(settings.database).describe()));
+                                : db::ConnectTarget::parse(settings.database).describe()));
     wlbDatabase->setWordWrap(true);
     wlbMessage->setWordWrap(true);
 
@@ -224,7 +224,7 @@ bool Tfrm_0Main::bbtOkClick()
     QString empName;
     {
         db::Database connection(QStringLiteral("launcher"));
-        connection.setSpec(db::ConnectSpec::parse(m_settings.database, m_settings.dbUser,
+        connection.setTarget(db::ConnectTarget::parse(m_settings.database, m_settings.dbUser,
                                                   ReadDbPassword(m_settings.dbUser)));
         QString error;
         if (!connection.open(&error)) {
