@@ -5,6 +5,7 @@
 #include "Utils.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QAbstractSpinBox>
 #include <QAction>
 #include <QComboBox>
@@ -297,4 +298,18 @@ QString DayNameOf(const QString &ymd)
     if (dayNameFunction())
         return dayNameFunction()(ymd);
     return WeekdayName(ymd);
+}
+
+WaitCursor::WaitCursor()
+{
+    if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        m_set = true;
+    }
+}
+
+WaitCursor::~WaitCursor()
+{
+    if (m_set)
+        QApplication::restoreOverrideCursor();
 }

@@ -29,6 +29,19 @@ inline const QColor readOnlyEntered(128, 128, 128); // read-only field on enter 
 inline const QColor lightYellow(255, 255, 204);     // focused field of the editable-grid bases
 } // namespace FormColors
 
+// The hourglass while a block runs (nothing without a widget application).
+class WaitCursor
+{
+public:
+    WaitCursor();
+    ~WaitCursor();
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    bool m_set = false;
+};
+
 // Stops the running handler without a message (the silent abort of the screens). Thrown by
 // the guards and ErrFocus; caught by RunHandler.
 struct HandlerAbort

@@ -1,5 +1,7 @@
 #include "TfrmHZI000.h"
 
+#include "FormHelpers.h"
+
 #include "Globals.h"
 #include "MessageBoxes.h"
 #include "TfrmHZH999.h"
@@ -33,13 +35,6 @@ QFrame *makePanel(QWidget *parent, const QString &name)
     panel->setObjectName(name);
     return panel;
 }
-
-// The hourglass while a block runs.
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 bool isBindable(const QWidget *w)
 {

@@ -1,5 +1,7 @@
 #include "TfrmZZI080.h"
 
+#include "FormHelpers.h"
+
 #include "Globals.h"
 #include "MessageBoxes.h"
 #include "TfrmZZD000.h"
@@ -40,12 +42,6 @@ QFrame *makePanel(QWidget *parent, const QString &name)
     panel->setObjectName(name);
     return panel;
 }
-
-struct WaitCursor
-{
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-};
 
 bool isPartOfControl(const QWidget *w, const QWidget *top)
 {

@@ -143,6 +143,27 @@ void drawFrame(QPainter &painter, const QRectF &r, int frame, qreal width, const
 }
 } // namespace
 
+qreal fittedPointSize(const QFont &font, const QString &text, qreal widthMm)
+{
+    const qreal own = font.pointSizeF() > 0 ? font.pointSizeF() : 10.0;
+    const QImage &device = measureDevice();
+    const qreal dpm = device.dotsPerMeterX() / 1000.0;
+    const qreal available = (widthMm - 2 * kTextPadding) * dpm;
+    const qreal width = QFontMetricsF(font, &device).horizontalAdvance(text);
+    if (width <= available || width <= 0)
+        return own;
+    // Glyph widths do not scale exactly with the size: step down until it fits.
+    qreal size = qMax<qreal>(5.0, own * available / width);
+    QFont f(font);
+    while (size > 5.0) {
+        f.setPointSizeF(size);
+        if (QFontMetricsF(f, &device).horizontalAdvance(text) <= available)
+            break;
+        size = qMax<qreal>(5.0, size - 0.25);
+    }
+    return size;
+}
+
 // ---------------------------------------------------------------------------------------------
 
 ReportLabel *ReportBand::label(const QString &name)
@@ -498,7 +519,10 @@ void Report::drawBand(QPainter &painter, const ReportBand &b, qreal top, int pag
                 painter.fillRect(r, l.background);
             const QString text = labelText(l, page);
             if (!text.isEmpty()) {
-                painter.setFont(l.font);
+                QFont font = l.font;
+                if (l.shrinkToFit && !l.wordWrap && !text.contains(QLatin1Char('\n')))
+                    font.setPointSizeF(fittedPointSize(l.font, text, l.rect.width()));
+                painter.setFont(font);
                 painter.setPen(l.color);
                 drawTextRuns(painter, textRect(r, dotsPerMm), textFlags(l), text);
             }
@@ -575,15 +599,23 @@ bool Report::printTo(QPrinter &printer)
 
 bool Report::exportPdf(const QString &path)
 {
-    if (path.isEmpty())
+    m_lastError.clear();
+    if (path.isEmpty()) {
+        m_lastError = tr("PDF 파일 이름이 없습니다.");
         return false;
-    QDir().mkpath(QFileInfo(path).absolutePath());
+    }
+    if (!QDir().mkpath(QFileInfo(path).absolutePath())) {
+        m_lastError = tr("폴더를 만들 수 없습니다: %1").arg(QFileInfo(path).absolutePath());
+        return false;
+    }
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(path);
     printer.setCreator(QCoreApplication::applicationName());
-    if (!printTo(printer))
+    if (!printTo(printer)) {
+        m_lastError = tr("PDF 파일을 쓸 수 없습니다: %1").arg(path);
         return false;
+    }
     m_lastOutputFile = path;
     return true;
 }
@@ -592,32 +624,48 @@ QString Report::nextPdfPath() const
 {
     static int serial = 0;
     const QString base = m_documentName.isEmpty() ? QStringLiteral("report") : m_documentName;
-    return ReportSettings::pdfFolder() + QLatin1Char('/') + base + QLatin1Char('_')
-           + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))
-           + QLatin1Char('_') + QString::number(++serial) + QStringLiteral(".pdf");
+    const QString folder = ReportSettings::pdfFolder(m_outputSection);
+    QString path;
+    do {
+        path = folder + QLatin1Char('/') + base + QLatin1Char('_')
+               + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-hhmmss-zzz"))
+               + QLatin1Char('_') + QString::number(++serial).rightJustified(4, QLatin1Char('0'))
+               + QStringLiteral(".pdf");
+    } while (QFileInfo::exists(path));
+    return path;
 }
 
 bool Report::print()
 {
-    if (ReportSettings::pdfOutput())
+    m_lastError.clear();
+    if (ReportSettings::pdfOutput(m_outputSection))
         return exportPdf(nextPdfPath());
     QPrinter printer(QPrinter::HighResolution);
-    const QString name = ReportSettings::printerName();
+    const QString name = ReportSettings::printerName(m_outputSection);
     if (!name.isEmpty())
         printer.setPrinterName(name);
-    if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat)
+    if (!printer.isValid() || printer.outputFormat() != QPrinter::NativeFormat) {
+        m_lastError = name.isEmpty()
+                          ? tr("사용할 수 있는 프린터가 없습니다.")
+                          : tr("프린터 \"%1\"을(를) 찾을 수 없습니다.").arg(name);
         return false;
-    return printTo(printer);
+    }
+    if (!printTo(printer)) {
+        m_lastError = tr("프린터로 보내지 못했습니다.");
+        return false;
+    }
+    return true;
 }
 
 bool Report::preview(QWidget *parent)
 {
-    if (ReportSettings::pdfOutput())
+    m_lastError.clear();
+    if (ReportSettings::pdfOutput(m_outputSection))
         return exportPdf(nextPdfPath());
     if (!m_prepared)
         prepare();
     QPrinter printer(QPrinter::HighResolution);
-    const QString name = ReportSettings::printerName();
+    const QString name = ReportSettings::printerName(m_outputSection);
     if (!name.isEmpty())
         printer.setPrinterName(name);
     setUpPrinter(printer);

@@ -42,6 +42,7 @@ struct ReportLabel
     Qt::PenStyle lineStyle = Qt::SolidLine;
     bool wordWrap = false;
     bool canGrow = false;            // a wrapped text taller than the label makes its band taller
+    bool shrinkToFit = false;        // a one-line text wider than the label is drawn smaller
     bool visible = true;
     QString field;                   // detail: the bound column; its value is the text
     QString sumField;                // summary: the sum of this column over the printed rows
@@ -112,6 +113,9 @@ public:
     int copies() const { return m_copies; }
     void setDocumentName(const QString &name) { m_documentName = name; }
     QString documentName() const { return m_documentName; }
+    // The settings section naming this printout's printer and output ("Receipt"); empty: [Report].
+    void setOutputSection(const QString &section) { m_outputSection = section; }
+    QString outputSection() const { return m_outputSection; }
 
     ReportBand &band(ReportBand::Kind kind);
     const ReportBand &band(ReportBand::Kind kind) const;
@@ -142,8 +146,11 @@ public:
     // Prints every page (and copy) on the given printer; prepares first when needed.
     bool printTo(QPrinter &printer);
     bool exportPdf(const QString &path);
-    // Print: to the printer of the settings, or a PDF file when the settings say so.
+    // Print: to the printer of the settings, or a PDF file when the settings say so. A PDF file
+    // is never overwritten: each printout gets a new name (document name, time, serial).
     bool print();
+    // Why the last print, preview or export failed (empty after a success).
+    QString lastError() const { return m_lastError; }
     // Preview window; when the settings send output to PDF, writes the PDF file instead.
     bool preview(QWidget *parent = nullptr);
     // The PDF file the last print or preview wrote (PDF output only).
@@ -182,6 +189,7 @@ private:
     qreal m_rollHeight = 0;
     int m_copies = 1;
     QString m_documentName;
+    QString m_outputSection;
     QList<ReportBand> m_bands;
     ReportTable m_data;
     ReportRowSource m_rowSource;
@@ -192,4 +200,9 @@ private:
     bool m_prepared = false;
     int m_printedRows = 0;
     QString m_lastOutputFile;
+    QString m_lastError;
 };
+
+// The point size at which a one-line text fits a label `widthMm` wide (padding included): the
+// font's own size when it fits already, never below 5 pt. Shrink-to-fit labels are drawn so.
+qreal fittedPointSize(const QFont &font, const QString &text, qreal widthMm);

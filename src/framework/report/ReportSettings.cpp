@@ -37,6 +37,18 @@ QString ReportSettings::read(const QString &key, const QString &fallback)
     return ini.value(QStringLiteral("Report/") + key, fallback).toString();
 }
 
+QString ReportSettings::value(const QString &section, const QString &key,
+                              const QString &fallback)
+{
+    if (!section.isEmpty() && section != QLatin1String("Report")) {
+        QSettings ini(iniPath(), QSettings::IniFormat);
+        const QVariant v = ini.value(section + QLatin1Char('/') + key);
+        if (v.isValid())
+            return v.toString();
+    }
+    return read(key, fallback);
+}
+
 QString ReportSettings::company()
 {
     return read(QStringLiteral("Company"));
@@ -47,20 +59,21 @@ QString ReportSettings::companyEng()
     return read(QStringLiteral("CompanyEng"));
 }
 
-QString ReportSettings::printerName()
+QString ReportSettings::printerName(const QString &section)
 {
-    return read(QStringLiteral("Printer")).trimmed();
+    return value(section, QStringLiteral("Printer")).trimmed();
 }
 
-bool ReportSettings::pdfOutput()
+bool ReportSettings::pdfOutput(const QString &section)
 {
-    return read(QStringLiteral("Output")).trimmed().compare(QStringLiteral("pdf"),
-                                                             Qt::CaseInsensitive)
+    return value(section, QStringLiteral("Output"))
+               .trimmed()
+               .compare(QStringLiteral("pdf"), Qt::CaseInsensitive)
            == 0;
 }
 
-QString ReportSettings::pdfFolder()
+QString ReportSettings::pdfFolder(const QString &section)
 {
-    const QString folder = read(QStringLiteral("PdfFolder")).trimmed();
+    const QString folder = value(section, QStringLiteral("PdfFolder")).trimmed();
     return folder.isEmpty() ? executableFolder() + QStringLiteral("/print") : folder;
 }

@@ -11,6 +11,9 @@
 //   Printer     printer name; empty = the system's default printer
 //   Output      "printer" (default) or "pdf": print and preview write PDF files instead
 //   PdfFolder   folder of those PDF files (default: <executable folder>/print)
+//
+// A kind of printout with a printer of its own (receipts) reads Printer, Output and PdfFolder
+// from its own section first and falls back to [Report] for a key that is missing there.
 class ReportSettings
 {
 public:
@@ -20,9 +23,13 @@ public:
 
     static QString company();
     static QString companyEng();
-    static QString printerName();
-    static bool pdfOutput();
-    static QString pdfFolder();
+    static QString printerName(const QString &section = QString());
+    static bool pdfOutput(const QString &section = QString());
+    static QString pdfFolder(const QString &section = QString());
+
+    // [section] key, then [Report] key, then the fallback.
+    static QString value(const QString &section, const QString &key,
+                         const QString &fallback = QString());
 
 private:
     static QString read(const QString &key, const QString &fallback = QString());
