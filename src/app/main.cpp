@@ -11,6 +11,9 @@
 #ifdef GOLF_HAVE_CARDGATEWAY
 #include "CardGateway.h"
 #endif
+#ifdef GOLF_HAVE_RECEIPTS
+#include "ViewerReports.h"
+#endif
 
 #include <QApplication>
 #include <QDir>
@@ -70,7 +73,12 @@ int main(int argc, char *argv[])
         mainWindow.activateWindow();
     });
 
-    // 9. Splash away; the main window shows maximised.
+    // 9. The shared report windows (the reports are drawn from this database); splash away;
+    // the main window shows maximised.
+#ifdef GOLF_HAVE_RECEIPTS
+    registerReceiptViewerReports();
+    createReceiptViewerWindows();
+#endif
     delete splash;
     mainWindow.showMaximized();
     // For measuring start-up: close the main window (the ordinary way, with its closing

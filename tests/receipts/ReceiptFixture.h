@@ -26,6 +26,11 @@ public:
     {
         if (!m_db.create(error))
             return false;
+        // GOLF_KEEP_PRINTS=1 keeps the printed files to look at.
+        if (qEnvironmentVariableIsSet("GOLF_KEEP_PRINTS")) {
+            m_dir.setAutoRemove(false);
+            qInfo("printouts kept in %s", qPrintable(printFolder()));
+        }
         ReportSettings::setIniPath(m_dir.filePath(QStringLiteral("receipt.ini")));
         setOutput(QStringLiteral("pdf"), QStringLiteral("80mm"));
         seed();
