@@ -117,6 +117,7 @@ void TfrmHZP000::setColumns(const QList<Column> &columns, const QString &summary
                                 QRectF(x, 0, w, rowHeight), QString(), cellFont, c.alignment);
         data.field = c.field;
         data.format = c.format;
+        data.shrinkToFit = true; // a long value is drawn smaller rather than cut off
         detail.add(data);
         if (summed) {
             ReportLabel s = cell(QStringLiteral("qrlSum") + (c.field.isEmpty()

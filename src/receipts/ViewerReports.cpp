@@ -187,14 +187,14 @@ std::unique_ptr<Report> buildReservationConfirmation(const QStringList &params, 
     layout->setColumns({{QStringLiteral("예약일자"), QStringLiteral("COME_DATE"), 11, kCenter},
                         {QStringLiteral("코스"), QStringLiteral("COURSE_NAME"), 8, kCenter},
                         {QStringLiteral("티업시간"), QStringLiteral("COME_TIME"), 8, kCenter},
-                        {QStringLiteral("예약번호"), QStringLiteral("RSV_NO"), 11, kCenter},
+                        {QStringLiteral("예약번호"), QStringLiteral("RSV_NO"), 14, kCenter},
                         {QStringLiteral("예약자명"), QStringLiteral("GUEST_NAME"), 12, kLeft},
-                        {QStringLiteral("회원번호"), QStringLiteral("MEMBER_NO"), 10, kCenter},
+                        {QStringLiteral("회원번호"), QStringLiteral("MEMBER_NO"), 12, kCenter},
                         {QStringLiteral("요금구분"), QStringLiteral("CHARGE_NAME"), 10, kLeft},
                         {QStringLiteral("인원"), QStringLiteral("PERSON_CNT"), 5, kRight},
                         {QStringLiteral("예약금"), QStringLiteral("RSV_AMT"), 10, kRight, {},
                          kAmount},
-                        {QStringLiteral("비고"), QStringLiteral("REMARKS"), 15, kLeft}});
+                        {QStringLiteral("비고"), QStringLiteral("REMARKS"), 13, kLeft}});
     layout->setData(table);
     return handOver(layout);
 }
