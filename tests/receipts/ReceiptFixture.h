@@ -153,7 +153,7 @@ private:
         for (const char *locker : {"105", "106"})
             m_db.insert("HA060MS", {{"SALE_DATE", kDay}, {"LOCKER_NO", locker},
                                     {"LOCKER_SEQ", "1"}, {"PAY_NO", "7"}, {"PAY_YN", "Y"}});
-        // Cash receipts of bill 1051: an issue to a four-character number, a cancellation.
+        // Cash receipts of bill 1051: one issued to a four-character number, one cancellation.
         m_db.insert("IA035MS", {{"SALE_DATE", kDay}, {"UPJANG_CODE", "2001"}, {"POS_NO", "01"},
                                 {"BILL_NO", "1051"}, {"PAY_SEQ", "1"}, {"SALE_YN", "Y"},
                                 {"AGREE_YN", "Y"}, {"INDIVIDUAL_YN", "Y"}, {"CARD_NO", "5678"},

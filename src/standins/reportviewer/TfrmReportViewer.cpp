@@ -23,6 +23,8 @@ TfrmReportViewer::TfrmReportViewer(QWidget *parent)
         size = size.boundedTo(s->availableGeometry().size());
     resize(size);
 
+    // The program ends with its main window, whatever report windows are still open.
+    setAttribute(Qt::WA_QuitOnClose, false);
     // Closing only hides, so the windows are deleted when the program ends.
     if (QCoreApplication *app = QCoreApplication::instance())
         connect(app, &QCoreApplication::aboutToQuit, this, &QObject::deleteLater);
