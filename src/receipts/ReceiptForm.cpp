@@ -263,6 +263,31 @@ void ReceiptForm::buildTextDetail()
     qrpReport->band(ReportBand::Detail).height = lh;
 }
 
+qreal ReceiptForm::addField(qreal top, qreal captionWidth, const QString &caption,
+                            const QString &name, qreal captionPoints, qreal valuePoints)
+{
+    const qreal lh = lineHeight();
+    addText(ReportBand::Summary, QString(), QRectF(0, top, captionWidth, lh), caption,
+            captionPoints);
+    addText(ReportBand::Summary, name, QRectF(captionWidth, top, width() - captionWidth, lh),
+            QString(), valuePoints);
+    return top + lh;
+}
+
+qreal ReceiptForm::addSignature(qreal top, qreal captionWidth, const QString &caption,
+                                qreal captionPoints)
+{
+    const qreal lh = lineHeight();
+    addText(ReportBand::Summary, QString(), QRectF(0, top, captionWidth, lh), caption,
+            captionPoints);
+    ReportLabel sign;
+    sign.name = QStringLiteral("qriSign");
+    sign.kind = ReportLabel::Image;
+    sign.rect = QRectF(captionWidth, top, width() * 0.5, lh * 3);
+    qrpReport->band(ReportBand::Summary).add(sign);
+    return top + lh * 3 + 0.6;
+}
+
 qreal ReceiptForm::buildCardBlock(qreal top)
 {
     const qreal w = width();
@@ -271,11 +296,6 @@ qreal ReceiptForm::buildCardBlock(qreal top)
     qreal y = top;
     addRule(ReportBand::Summary, y);
     y += 1.2;
-    auto full = [&](const QString &caption, const QString &name) {
-        addText(ReportBand::Summary, QString(), QRectF(0, y, cap, lh), caption, 8);
-        addText(ReportBand::Summary, name, QRectF(cap, y, w - cap, lh), QString(), 8.5);
-        y += lh;
-    };
     auto half = [&](const QString &c1, const QString &n1, const QString &c2, const QString &n2) {
         addText(ReportBand::Summary, QString(), QRectF(0, y, cap, lh), c1, 8);
         addText(ReportBand::Summary, n1, QRectF(cap, y, w / 2 - cap, lh), QString(), 8.5);
@@ -284,41 +304,28 @@ qreal ReceiptForm::buildCardBlock(qreal top)
                 false, Qt::AlignRight | Qt::AlignVCenter);
         y += lh;
     };
-    full(QStringLiteral("카 드 사 :"), QStringLiteral("qrlCardCompanyName"));
-    full(QStringLiteral("가맹번호 :"), QStringLiteral("qrlCardJoinNo"));
-    full(QStringLiteral("카드번호 :"), QStringLiteral("qrlCardNo"));
+    y = addField(y, cap, QStringLiteral("카 드 사 :"), QStringLiteral("qrlCardCompanyName"));
+    y = addField(y, cap, QStringLiteral("가맹번호 :"), QStringLiteral("qrlCardJoinNo"));
+    y = addField(y, cap, QStringLiteral("카드번호 :"), QStringLiteral("qrlCardNo"));
     half(QStringLiteral("승인번호 :"), QStringLiteral("qrlAgreeNo"), QStringLiteral("유효기간 :"),
          QStringLiteral("qrlValidThru"));
     half(QStringLiteral("할부개월:"), QStringLiteral("qrlHalbu"), QStringLiteral("승인금액:"),
          QStringLiteral("qrlAgreeAmt"));
-    addText(ReportBand::Summary, QString(), QRectF(0, y, cap, lh), QStringLiteral("서    명 :"), 8);
-    ReportLabel sign;
-    sign.name = QStringLiteral("qriSign");
-    sign.kind = ReportLabel::Image;
-    sign.rect = QRectF(cap, y, w * 0.5, lh * 3);
-    qrpReport->band(ReportBand::Summary).add(sign);
-    y += lh * 3 + 0.6;
-    return y;
+    return addSignature(y, cap, QStringLiteral("서    명 :"));
 }
 
 qreal ReceiptForm::buildFooter(qreal top)
 {
-    const qreal w = width();
-    const qreal lh = lineHeight();
-    const qreal cap = w * 0.2;
+    const qreal cap = width() * 0.2;
     qreal y = top;
     addRule(ReportBand::Summary, y);
     y += 1.2;
-    addText(ReportBand::Summary, QString(), QRectF(0, y, cap, lh), QStringLiteral("대표이사 :"), 8);
-    addText(ReportBand::Summary, QStringLiteral("qrlCEO"), QRectF(cap, y, w - cap, lh),
-            ReceiptRemark, 8.5);
-    y += lh;
-    addText(ReportBand::Summary, QString(), QRectF(0, y, cap, lh), QStringLiteral("출력일시 :"), 8);
-    ReportLabel &time = addText(ReportBand::Summary, QStringLiteral("qrlPrintTime"),
-                                QRectF(cap, y, w - cap, lh), QString(), 8);
-    time.system = ReportLabel::PrintDateTime;
-    time.dateFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
-    y += lh;
+    y = addField(y, cap, QStringLiteral("대표이사 :"), QStringLiteral("qrlCEO"));
+    setLabelText(QStringLiteral("qrlCEO"), ReceiptRemark);
+    y = addField(y, cap, QStringLiteral("출력일시 :"), QStringLiteral("qrlPrintTime"), 8, 8);
+    ReportLabel *time = label(QStringLiteral("qrlPrintTime"));
+    time->system = ReportLabel::PrintDateTime;
+    time->dateFormat = QStringLiteral("yyyy-MM-dd hh:mm:ss");
     return y;
 }
 

@@ -72,6 +72,12 @@ protected:
                          const QString &text, qreal points = 8.5, bool bold = false,
                          Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter);
     void addRule(ReportBand::Kind band, qreal top, Qt::PenStyle style = Qt::SolidLine);
+    // A summary line "caption value" (the value label named `name`); returns the next top.
+    qreal addField(qreal top, qreal captionWidth, const QString &caption, const QString &name,
+                   qreal captionPoints = 8, qreal valuePoints = 8.5);
+    // The caption and the signature picture `qriSign` (three lines high); returns the next top.
+    qreal addSignature(qreal top, qreal captionWidth, const QString &caption,
+                       qreal captionPoints = 8);
 
     // Title band: company, heading `qrlTitle`, copy label `qrlSup`, the visit fields
     // (`qrlComeDate`, `qrlComeName`, `qrlComeCourse`, `qrlComeTime`, `qrlLockerNo`).

@@ -277,9 +277,7 @@ CardVoucherForm::CardVoucherForm(const QString &name, const QString &heading, QO
     const qreal cap = w * 0.24;
     qreal y = 0;
     auto row = [&](const QString &captionText, const QString &name) {
-        addText(ReportBand::Summary, QString(), QRectF(0, y, cap, lh), captionText, 8.5);
-        addText(ReportBand::Summary, name, QRectF(cap, y, w - cap, lh), QString(), 9);
-        y += lh;
+        y = addField(y, cap, captionText, name, 8.5, 9);
     };
     row(QStringLiteral("카드종류 :"), QStringLiteral("qrlCardCompanyName"));
     row(QStringLiteral("가맹번호 :"), QStringLiteral("qrlCardJoinNo"));
@@ -296,19 +294,9 @@ CardVoucherForm::CardVoucherForm(const QString &name, const QString &heading, QO
     addText(ReportBand::Summary, QString(), QRectF(w * 0.5 + 1, y, w * 0.1, lh),
             QStringLiteral("원"), 8.5);
     y += lh;
-    addText(ReportBand::Summary, QString(), QRectF(0, y, cap, lh),
-            QStringLiteral("품      목 :"), 8.5);
-    addText(ReportBand::Summary, QString(), QRectF(cap, y, w - cap, lh),
-            QStringLiteral("골프장 이용료 (VAT포함)"), 8.5);
-    y += lh;
-    addText(ReportBand::Summary, QString(), QRectF(0, y, cap, lh),
-            QStringLiteral("서      명 :"), 8.5);
-    ReportLabel sign;
-    sign.name = QStringLiteral("qriSign");
-    sign.kind = ReportLabel::Image;
-    sign.rect = QRectF(cap, y, w * 0.5, lh * 3);
-    qrpReport->band(ReportBand::Summary).add(sign);
-    y += lh * 3 + 0.6;
+    y = addField(y, cap, QStringLiteral("품      목 :"), QStringLiteral("qrlItem"), 8.5, 8.5);
+    setLabelText(QStringLiteral("qrlItem"), QStringLiteral("골프장 이용료 (VAT포함)"));
+    y = addSignature(y, cap, QStringLiteral("서      명 :"), 8.5);
     addText(ReportBand::Summary, QStringLiteral("qrlCustomerCaption"), QRectF(0, y, cap, lh),
             QStringLiteral("고객정보 :"), 8.5);
     const qreal part = (w - cap) / 4;

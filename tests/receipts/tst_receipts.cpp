@@ -57,9 +57,8 @@ private Q_SLOTS:
     void settlementWithoutCards();
     void cancelledApprovalLeftOut();
     void prepaidTwoCardsFourPages();
-    void settlementReceiptLines();
-    void summaryReceiptLines();
-    void prepaidReceiptLines();
+    void receiptLines_data();
+    void receiptLines();
     void cashReceipt_data();
     void cashReceipt();
     void cashReceiptWithoutRow();
@@ -218,14 +217,11 @@ void TestReceipts::prepaidTwoCardsFourPages()
     }
 }
 
-void TestReceipts::settlementReceiptLines()
+void TestReceipts::receiptLines_data()
 {
-    TfrmHAP030 form;
-    form.setParam("SALE_DATE", kDay);
-    form.setParam("LOCKER_NO", "105");
-    form.setParam("LOCKER_SEQ", "1");
-    QVERIFY2(form.prepare(), qPrintable(form.lastError()));
-    const QStringList expected{
+    QTest::addColumn<QString>("form");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("settlement receipt") << "HAP030" << QStringList{
         "그린피|1|150,000|150,000", "특소세|1|12,000|12,000", "교육세|1|3,600|3,600",
         "농특세|1|3,600|3,600", "체육기금|1|2,000|2,000", "이용료부가세|||15,000",
         "카트료|1|20,000|20,000", "카트료부가세|||2,000", "합계|||208,200",
@@ -233,39 +229,36 @@ void TestReceipts::settlementReceiptLines()
         "그늘집1T|||8,000", "청구금액|||251,200", "결제금액|||251,200", "현금|||51,200",
         "신용카드|||200,000", "[팀이용내역(제세금포함)]|||", "정회원|2||300,000",
         "부회원|1||180,000", "카트료|||60,000", "라운지&그늘집|||33,000"};
-    QCOMPARE(linesOf(form), expected);
-}
-
-void TestReceipts::summaryReceiptLines()
-{
-    TfrmHAR032 form;
-    form.setParam("SALE_DATE", kDay);
-    form.setParam("LOCKER_NO", "105");
-    form.setParam("LOCKER_SEQ", "1");
-    QVERIFY2(form.prepare(), qPrintable(form.lastError()));
     // The zero item is left out.
-    const QStringList expected{"인       원 :|||1명", "그  린  피 :|||150,000원",
-                               "카  트  피 :|||20,000원", "골프라운지 :|||25,000원",
-                               "결제금액 :|||251,200원", "현금 :|||51,200원",
-                               "신용카드 :|||200,000원"};
-    QCOMPARE(linesOf(form), expected);
-}
-
-void TestReceipts::prepaidReceiptLines()
-{
-    TfrmHAP020 form;
-    form.setParam("SALE_DATE", kDay);
-    form.setParam("PAY_NO", "7");
-    form.setParam("LOCKER_NO", "105");
-    form.setParam("LOCKER_SEQ", "1");
-    QVERIFY2(form.prepare(), qPrintable(form.lastError()));
+    QTest::newRow("summary receipt") << "HAR032" << QStringList{
+        "인       원 :|||1명", "그  린  피 :|||150,000원", "카  트  피 :|||20,000원",
+        "골프라운지 :|||25,000원", "결제금액 :|||251,200원", "현금 :|||51,200원",
+        "신용카드 :|||200,000원"};
     // Lockers 105 and 106 of bill 7; locker 107 (deferred charges) is not on it.
-    const QStringList expected{
+    QTest::newRow("prepaid receipt") << "HAP020" << QStringList{
         "정회원|2|120,000|240,000", "특소세|||24,000", "농특세|||7,200", "교육세|||7,200",
         "체육진흥기금|||4,000", "부가세|||24,000", "이용료계|||306,400",
         "카트(1인)|2|20,000|40,000", "입장료(게이트)|||5,000", "기타이용료계|||45,000",
         "총합계|||351,400", "결제금액|||345,000", "신용카드|||345,000"};
-    QCOMPARE(linesOf(form), expected);
+}
+
+void TestReceipts::receiptLines()
+{
+    QFETCH(QString, form);
+    QFETCH(QStringList, expected);
+    std::unique_ptr<ReceiptForm> receipt;
+    if (form == QLatin1String("HAP030"))
+        receipt = std::make_unique<TfrmHAP030>();
+    else if (form == QLatin1String("HAR032"))
+        receipt = std::make_unique<TfrmHAR032>();
+    else
+        receipt = std::make_unique<TfrmHAP020>();
+    receipt->setParam("SALE_DATE", kDay);
+    receipt->setParam("LOCKER_NO", "105");
+    receipt->setParam("LOCKER_SEQ", "1");
+    receipt->setParam("PAY_NO", "7");
+    QVERIFY2(receipt->prepare(), qPrintable(receipt->lastError()));
+    QCOMPARE(linesOf(*receipt), expected);
 }
 
 void TestReceipts::cashReceipt_data()
