@@ -1,5 +1,7 @@
 #include "ExcelExport.h"
 
+#include "FormHelpers.h"
+
 #include "XlsWriter.h"
 #include "grid/RealGrid.h"
 
@@ -75,11 +77,16 @@ bool writeGrid(const ExcelExportContext &c, QFile &file)
         pick.append(grid->column(col).kind == TRealColumn::PickList);
     }
     for (int r = 0; r < rows && w.ok(); ++r) {
-        const QStringList values = grid->rowValues(r);
+        // Cells are read in place: copying 100,000 rows of texts costs more than writing them.
+        const QStringList &values = grid->rowValues(r);
         for (int i = 0; i < columns.size(); ++i) {
             // The stored value, or the shown entry of a pick list.
-            const QString text = pick.at(i) ? grid->displayText(r, columns.at(i))
-                                            : values.value(columns.at(i));
+            const int col = columns.at(i);
+            QString shown;
+            if (pick.at(i))
+                shown = grid->displayText(r, col);
+            const QString &text = pick.at(i) ? shown
+                                  : col < values.size() ? values.at(col) : shown;
             if (right.at(i) && XlsWriter::isNumberText(text))
                 w.writeNumber(r + 3, i, digitsValue(text));
             else
@@ -141,11 +148,7 @@ QString ExportGridToExcel(const ExcelExportContext &c)
 
 QString RunExcelExport(const ExcelExportContext &c)
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    struct Restore
-    {
-        ~Restore() { QApplication::restoreOverrideCursor(); }
-    } restore;
+    WaitCursor wait;
     const QString name = ExportGridToExcel(c);
     if (name.isEmpty())
         return {};

@@ -95,11 +95,70 @@ void XlsWriter::writeText(int row, int col, const QString &text)
 {
     if (!checkCell(row, col))
         return;
-    QVarLengthArray<char, 512> bytes;
-    encode(text, bytes);
-    putLabel(quint16(row), quint16(col), bytes.constData(), bytes.size());
+    const qsizetype n = text.size();
+    if (n * 2 > 0xFFFF - 8) {
+        // A text that may not fit one record: encoded apart and cut to the record's limit.
+        QVarLengthArray<char, 512> bytes;
+        encode(text, bytes);
+        putLabel(quint16(row), quint16(col), bytes.constData(), bytes.size());
+    } else {
+        // The usual cell: its bytes go straight behind the record head (the buffer always has
+        // room for the largest record past the flush mark); the lengths follow once known.
+        char *const head = m_buffer.data() + m_used;
+        char *out = head + 12;
+        const QChar *chars = text.constData();
+        quint16 *table = nullptr;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = chars[i].unicode();
+            if (c < 0x80) {
+                *out++ = char(c);
+                continue;
+            }
+            if (QChar::isSurrogate(c)) {
+                const qsizetype len = QChar::isHighSurrogate(c) && i + 1 < n ? 2 : 1;
+                const QByteArray b = toCp949(text.mid(i, len));
+                memcpy(out, b.constData(), size_t(b.size()));
+                out += b.size();
+                i += len - 1;
+                continue;
+            }
+            if (!table)
+                table = codeTable();
+            const quint16 code = table[c] ? table[c] : lookUp(table, c);
+            if (code > 0xFF)
+                *out++ = char(code >> 8);
+            *out++ = char(code & 0xFF);
+        }
+        const quint16 size = quint16(out - head - 12);
+        qToLittleEndian<quint16>(kLabel, head);
+        qToLittleEndian<quint16>(quint16(8 + size), head + 2);
+        qToLittleEndian<quint16>(quint16(row), head + 4);
+        qToLittleEndian<quint16>(quint16(col), head + 6);
+        qToLittleEndian<quint16>(0, head + 8);
+        qToLittleEndian<quint16>(size, head + 10);
+        m_used += 12 + size;
+    }
     if (m_used >= kFlushAt)
         flush();
+}
+
+quint16 *XlsWriter::codeTable()
+{
+    // Each character's bytes come from toCp949 once and are kept (0: not asked yet).
+    thread_local std::vector<quint16> table(0x10000, 0);
+    return table.data();
+}
+
+quint16 XlsWriter::lookUp(quint16 *table, char16_t c)
+{
+    const QByteArray b = toCp949(QString(QChar(c)));
+    quint16 code;
+    if (b.size() == 2)
+        code = quint16((uchar(b.at(0)) << 8) | uchar(b.at(1)));
+    else
+        code = b.size() == 1 ? uchar(b.at(0)) : uchar('?');
+    table[c] = code;
+    return code;
 }
 
 void XlsWriter::writeNumber(int row, int col, double value)
@@ -113,9 +172,8 @@ void XlsWriter::writeNumber(int row, int col, double value)
 
 void XlsWriter::encode(const QString &text, QVarLengthArray<char, 512> &out)
 {
-    // Code page 949 is stateless: a text's bytes are its characters' bytes in turn. Each
-    // character's bytes come from toCp949 once and are kept in a table (0: not asked yet).
-    thread_local std::vector<quint16> table;
+    // Code page 949 is stateless: a text's bytes are its characters' bytes in turn.
+    quint16 *table = codeTable();
     const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text.at(i).unicode();
@@ -131,23 +189,10 @@ void XlsWriter::encode(const QString &text, QVarLengthArray<char, 512> &out)
             i += len - 1;
             continue;
         }
-        if (table.empty())
-            table.resize(0x10000, 0);
-        quint16 code = table[c];
-        if (code == 0) {
-            const QByteArray b = toCp949(QString(QChar(c)));
-            if (b.size() == 2)
-                code = quint16((uchar(b.at(0)) << 8) | uchar(b.at(1)));
-            else
-                code = b.size() == 1 ? uchar(b.at(0)) : uchar('?');
-            table[c] = code;
-        }
-        if (code > 0xFF) {
+        const quint16 code = table[c] ? table[c] : lookUp(table, c);
+        if (code > 0xFF)
             out.append(char(code >> 8));
-            out.append(char(code & 0xFF));
-        } else {
-            out.append(char(code));
-        }
+        out.append(char(code & 0xFF));
     }
 }
 

@@ -48,6 +48,9 @@ private:
     void putLabel(quint16 row, quint16 col, const char *text, qsizetype size);
     void putNumber(quint16 row, quint16 col, double value);
     static void encode(const QString &text, QVarLengthArray<char, 512> &out);
+    // The code-page bytes of each character (one or two), filled as characters are met.
+    static quint16 *codeTable();
+    static quint16 lookUp(quint16 *table, char16_t c);
 
     QIODevice *m_device;
     QByteArray m_buffer;

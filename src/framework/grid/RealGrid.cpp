@@ -291,7 +291,7 @@ QString TRealGrid::displayText(int row, const QString &field) const
     return m_model->displayText(row, columnIndex(field));
 }
 
-QStringList TRealGrid::rowValues(int row) const
+const QStringList &TRealGrid::rowValues(int row) const
 {
     return m_model->rowValues(row);
 }

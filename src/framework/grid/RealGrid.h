@@ -77,7 +77,9 @@ public:
     void setCell(int row, const QString &field, const QString &value);
     QString displayText(int row, int col) const;
     QString displayText(int row, const QString &field) const;
-    QStringList rowValues(int row) const;
+    // The row's values by column (an empty list for a row that does not exist); valid until
+    // the grid changes.
+    const QStringList &rowValues(int row) const;
     bool isRowEmpty(int row) const;
     int appendRow(const QStringList &values = {});   // ignores the insertion limit
     int insertRow(int row, const QStringList &values = {});

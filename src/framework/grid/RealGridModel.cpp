@@ -120,16 +120,17 @@ QString TRealGridModel::displayText(int row, int col) const
     return v;
 }
 
-QStringList TRealGridModel::rowValues(int row) const
+const QStringList &TRealGridModel::rowValues(int row) const
 {
+    static const QStringList none;
     if (row < 0 || row >= m_rows.size())
-        return {};
+        return none;
     return m_rows.at(row).values;
 }
 
 bool TRealGridModel::isRowEmpty(int row) const
 {
-    const QStringList values = rowValues(row);
+    const QStringList &values = rowValues(row);
     return std::all_of(values.begin(), values.end(), [](const QString &v) { return v.isEmpty(); });
 }
 

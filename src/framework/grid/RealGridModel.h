@@ -39,7 +39,7 @@ public:
     QString value(int row, int col) const;
     bool setValue(int row, int col, const QString &value);   // emits dataChanged
     QString displayText(int row, int col) const;
-    QStringList rowValues(int row) const;
+    const QStringList &rowValues(int row) const;
     bool isRowEmpty(int row) const;
 
     int appendRow(const QStringList &values = {});
