@@ -125,7 +125,9 @@ struct Statements
 
 Statements &statementsFor(db::Database &db)
 {
-    static QHash<const db::Database *, Statements *> cache;
+    // Never destroyed: a connection that outlives the statics (one held in a static itself)
+    // still finds the table when its driver goes at exit.
+    static auto &cache = *new QHash<const db::Database *, Statements *>;
     if (Statements *s = cache.value(&db))
         return *s;
     QSqlDriver *driver = db.isOpen() ? db.handle().driver() : nullptr;
