@@ -2,6 +2,7 @@
 
 #include "Db.h"
 #include "MessageBoxes.h"
+#include "TfrmZZD000.h"
 #include "Utils.h"
 
 #include <QAbstractButton>
@@ -312,4 +313,58 @@ WaitCursor::~WaitCursor()
 {
     if (m_set)
         QApplication::restoreOverrideCursor();
+}
+
+QList<QWidget *> InputFieldsOf(QWidget *container)
+{
+    QList<QWidget *> fields;
+    if (!container)
+        return fields;
+    for (QWidget *w : container->findChildren<QWidget *>()) {
+        if (IsInputField(w) && !qobject_cast<QComboBox *>(w->parentWidget())
+            && !w->objectName().startsWith(QLatin1String("qt_")))
+            fields.append(w);
+    }
+    return fields;
+}
+
+void ColorEnteredField(QWidget *field)
+{
+    if (!qobject_cast<QComboBox *>(field) && IsReadOnlyField(field))
+        SetFieldColor(field, FormColors::readOnlyEntered);
+    else
+        SetFieldColor(field, FormColors::clInfoBk);
+}
+
+void ColorExitedField(QWidget *field)
+{
+    if (!qobject_cast<QComboBox *>(field) && IsReadOnlyField(field))
+        SetFieldColor(field, FormColors::readOnlyEntered);
+    else
+        SetFieldColor(field, FormColors::clWindow);
+}
+
+void SaveInTransaction(db::Database &db, const std::function<void()> &save,
+                       const std::function<void()> &afterCommit)
+{
+    db::Transaction tx(db);
+    QString failure;
+    bool failed = false;
+    {
+        WaitCursor wait;
+        try {
+            save();
+            tx.commit();
+            if (afterCommit)
+                afterCommit();
+        } catch (const db::DbError &e) {
+            tx.rollback();
+            failed = true;
+            failure = e.text();
+        }
+    }
+    if (failed) {
+        ShowError(saveErrorMessage(failure));
+        Abort();
+    }
 }

@@ -17,6 +17,7 @@ class QMenu;
 class QWidget;
 
 namespace db {
+class Database;
 class DbError;
 }
 
@@ -28,6 +29,12 @@ inline const QColor clBtnFace(240, 240, 240);
 inline const QColor readOnlyEntered(128, 128, 128); // read-only field on enter and exit
 inline const QColor lightYellow(255, 255, 204);     // focused field of the editable-grid bases
 } // namespace FormColors
+
+// The save of a screen: `save`, then the commit, then `afterCommit`, in one transaction (joined
+// when one is open) under the hourglass. A database error rolls back, shows the save error box
+// and stops the handler (Abort).
+void SaveInTransaction(db::Database &db, const std::function<void()> &save,
+                       const std::function<void()> &afterCommit = {});
 
 // The hourglass while a block runs (nothing without a widget application).
 class WaitCursor
@@ -72,6 +79,13 @@ QColor FieldColor(const QWidget *field);
 // True for the widgets that take the entry colouring (edits, memos, combos, spin boxes,
 // date pickers).
 bool IsInputField(const QWidget *widget);
+// The input fields inside a container that take the entry colouring (a combo's own line edit
+// and Qt's internal widgets are left out).
+QList<QWidget *> InputFieldsOf(QWidget *container);
+// The colours of a field gaining and losing the focus: the info colour, then the window colour;
+// read-only fields (not combos) grey both times.
+void ColorEnteredField(QWidget *field);
+void ColorExitedField(QWidget *field);
 
 // Calls `enter(field)` when a watched field gains focus, `exit(field)` when it loses it, and
 // `key(field, event)` for each key press (returning true consumes the key).

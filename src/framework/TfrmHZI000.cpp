@@ -506,28 +506,9 @@ void TfrmHZI000::bbtSaveClick()
         SetStatusMessage(QStringLiteral("스토어드 프로시져가 지정되지 않았습니다."));
         return;
     }
-    {
-        db::Transaction tx(screenDb());
-        QString failure;
-        bool failed = false;
-        {
-            WaitCursor wait;
-            try {
-                SaveChanges();
-                tx.commit();
-                AfterSave();
-            } catch (const db::DbError &e) {
-                tx.rollback();
-                failed = true;
-                failure = e.text();
-            }
-        }
-        if (failed) {
-            ShowError(saveErrorMessage(failure));
-            Abort();
-        }
-        m_changed = false;
-    }
+    SaveInTransaction(
+        screenDb(), [this] { SaveChanges(); }, [this] { AfterSave(); });
+    m_changed = false;
     const int row = rgrGrid->currentRow();
     rgrGrid->clearRows();
     bool loaded = false;

@@ -140,29 +140,18 @@ void TfrmZZH000::attachField(QWidget *field)
 
 void TfrmZZH000::attachFields(QWidget *container)
 {
-    if (!container)
-        return;
-    for (QWidget *w : container->findChildren<QWidget *>()) {
-        if (IsInputField(w) && !qobject_cast<QComboBox *>(w->parentWidget())
-            && !w->objectName().startsWith(QLatin1String("qt_")))
-            attachField(w);
-    }
+    for (QWidget *w : InputFieldsOf(container))
+        attachField(w);
 }
 
 void TfrmZZH000::edtEnter(QWidget *field)
 {
-    if (!qobject_cast<QComboBox *>(field) && IsReadOnlyField(field))
-        SetFieldColor(field, FormColors::readOnlyEntered);
-    else
-        SetFieldColor(field, FormColors::clInfoBk);
+    ColorEnteredField(field);
 }
 
 void TfrmZZH000::edtExit(QWidget *field)
 {
-    if (!qobject_cast<QComboBox *>(field) && IsReadOnlyField(field))
-        SetFieldColor(field, FormColors::readOnlyEntered);
-    else
-        SetFieldColor(field, FormColors::clWindow);
+    ColorExitedField(field);
 }
 
 bool TfrmZZH000::edtKeyDown(QWidget *, QKeyEvent *)

@@ -111,33 +111,26 @@ bool TfrmZZH020::rgrGridKeyPress(QKeyEvent *)
 
 void TfrmZZH020::sbtFirstClick()
 {
-    if (isQueryActive() && rgrGrid->rowCount() > 0)
-        rgrGrid->setCurrentRow(0);
+    if (isQueryActive())
+        rgrGrid->moveFirst();
 }
 
 void TfrmZZH020::sbtPriorClick()
 {
-    if (isQueryActive() && rgrGrid->currentRow() > 0)
-        rgrGrid->setCurrentRow(rgrGrid->currentRow() - 1);
+    if (isQueryActive())
+        rgrGrid->movePrior();
 }
 
 void TfrmZZH020::sbtNextClick()
 {
-    if (!isQueryActive())
-        return;
-    if (rgrGrid->currentRow() + 1 >= rgrGrid->rowCount() && rgrGrid->hasPendingRows())
-        rgrGrid->gridModel()->fetchMore({});
-    if (rgrGrid->currentRow() + 1 < rgrGrid->rowCount())
-        rgrGrid->setCurrentRow(rgrGrid->currentRow() + 1);
+    if (isQueryActive())
+        rgrGrid->moveNext();
 }
 
 void TfrmZZH020::sbtLastClick()
 {
-    if (!isQueryActive())
-        return;
-    rgrGrid->fetchAll();
-    if (rgrGrid->rowCount() > 0)
-        rgrGrid->setCurrentRow(rgrGrid->rowCount() - 1);
+    if (isQueryActive())
+        rgrGrid->moveLast();
 }
 
 void TfrmZZH020::closeEvent(QCloseEvent *event)

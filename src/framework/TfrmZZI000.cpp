@@ -218,29 +218,18 @@ void TfrmZZI000::attachField(QWidget *field)
 
 void TfrmZZI000::attachFields(QWidget *container)
 {
-    if (!container)
-        return;
-    for (QWidget *w : container->findChildren<QWidget *>()) {
-        if (IsInputField(w) && !qobject_cast<QComboBox *>(w->parentWidget())
-            && !w->objectName().startsWith(QLatin1String("qt_")))
-            attachField(w);
-    }
+    for (QWidget *w : InputFieldsOf(container))
+        attachField(w);
 }
 
 void TfrmZZI000::edtEnter(QWidget *field)
 {
-    if (!qobject_cast<QComboBox *>(field) && IsReadOnlyField(field))
-        SetFieldColor(field, FormColors::readOnlyEntered);
-    else
-        SetFieldColor(field, FormColors::clInfoBk);
+    ColorEnteredField(field);
 }
 
 void TfrmZZI000::edtExit(QWidget *field)
 {
-    if (!qobject_cast<QComboBox *>(field) && IsReadOnlyField(field))
-        SetFieldColor(field, FormColors::readOnlyEntered);
-    else
-        SetFieldColor(field, FormColors::clWindow);
+    ColorExitedField(field);
 }
 
 bool TfrmZZI000::edtKeyDown(QWidget *, QKeyEvent *)

@@ -282,24 +282,7 @@ void TEditGridScreen::bbtSaveClick()
         return;
     if (dataModule() && !OpenConnection())
         Abort();
-    db::Transaction tx(screenDb());
-    QString failure;
-    bool failed = false;
-    {
-        WaitCursor wait;
-        try {
-            SaveAll();
-            tx.commit();
-        } catch (const db::DbError &e) {
-            tx.rollback();
-            failed = true;
-            failure = e.text();
-        }
-    }
-    if (failed) {
-        ShowError(saveErrorMessage(failure));
-        Abort();
-    }
+    SaveInTransaction(screenDb(), [this] { SaveAll(); });
     SetStatusMessage(QStringLiteral("자료를 저장했습니다."));
     m_changed = false;
 }

@@ -113,33 +113,26 @@ void TfrmZZS020::popGridPopup(const QPoint &pos)
 
 void TfrmZZS020::sbtFirstClick()
 {
-    if (isQueryActive() && rgrGrid->rowCount() > 0)
-        rgrGrid->setCurrentRow(0);
+    if (isQueryActive())
+        rgrGrid->moveFirst();
 }
 
 void TfrmZZS020::sbtPriorClick()
 {
-    if (isQueryActive() && rgrGrid->currentRow() > 0)
-        rgrGrid->setCurrentRow(rgrGrid->currentRow() - 1);
+    if (isQueryActive())
+        rgrGrid->movePrior();
 }
 
 void TfrmZZS020::sbtNextClick()
 {
-    if (!isQueryActive())
-        return;
-    if (rgrGrid->currentRow() + 1 >= rgrGrid->rowCount() && rgrGrid->hasPendingRows())
-        rgrGrid->gridModel()->fetchMore({});
-    if (rgrGrid->currentRow() + 1 < rgrGrid->rowCount())
-        rgrGrid->setCurrentRow(rgrGrid->currentRow() + 1);
+    if (isQueryActive())
+        rgrGrid->moveNext();
 }
 
 void TfrmZZS020::sbtLastClick()
 {
-    if (!isQueryActive())
-        return;
-    rgrGrid->fetchAll();
-    if (rgrGrid->rowCount() > 0)
-        rgrGrid->setCurrentRow(rgrGrid->rowCount() - 1);
+    if (isQueryActive())
+        rgrGrid->moveLast();
 }
 
 QString TfrmZZS020::ExportGridToExcel()

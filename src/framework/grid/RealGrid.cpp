@@ -480,6 +480,33 @@ void TRealGrid::fillAll(db::Query &query)
     fetchAll();
 }
 
+void TRealGrid::moveFirst()
+{
+    if (rowCount() > 0)
+        setCurrentRow(0);
+}
+
+void TRealGrid::movePrior()
+{
+    if (currentRow() > 0)
+        setCurrentRow(currentRow() - 1);
+}
+
+void TRealGrid::moveNext()
+{
+    if (currentRow() + 1 >= rowCount() && hasPendingRows())
+        m_model->fetchMore({});
+    if (currentRow() + 1 < rowCount())
+        setCurrentRow(currentRow() + 1);
+}
+
+void TRealGrid::moveLast()
+{
+    fetchAll();
+    if (rowCount() > 0)
+        setCurrentRow(rowCount() - 1);
+}
+
 bool TRealGrid::hasPendingRows() const
 {
     return m_model->hasPendingRows();

@@ -94,6 +94,13 @@ public:
     void setCurrentColumn(int col);
     void setCurrentColumn(const QString &field);
     QString currentValue(const QString &field) const;
+    // Record navigation (the |◀ ◀ ▶ ▶| buttons of the inquiry bases): the first row, the one
+    // before, the one after (reading the next packet when the shown rows end) and the last
+    // (after reading every row). Nothing happens where there is no such row.
+    void moveFirst();
+    void movePrior();
+    void moveNext();
+    void moveLast();
 
     RowState rowState(int row) const;
     void setRowState(int row, RowState state);
