@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -367,4 +368,14 @@ void SaveInTransaction(db::Database &db, const std::function<void()> &save,
         ShowError(saveErrorMessage(failure));
         Abort();
     }
+}
+
+void InsertRowButton(QWidget *panel, QHBoxLayout *row, QAbstractButton *button,
+                     QAbstractButton *before, QWidget *anchor)
+{
+    button->setParent(panel);
+    int at = row->indexOf(before ? static_cast<QWidget *>(before) : anchor);
+    if (at < 0)
+        at = row->indexOf(anchor);
+    row->insertWidget(at, button);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 
 class QAbstractButton;
+class QHBoxLayout;
 class QAction;
 class QLabel;
 class QMenu;
@@ -29,6 +30,11 @@ inline const QColor clBtnFace(240, 240, 240);
 inline const QColor readOnlyEntered(128, 128, 128); // read-only field on enter and exit
 inline const QColor lightYellow(255, 255, 204);     // focused field of the editable-grid bases
 } // namespace FormColors
+
+// Puts a button into a form's button row (`row` of `panel`): before `before`, or before
+// `anchor` when `before` is not in the row.
+void InsertRowButton(QWidget *panel, QHBoxLayout *row, QAbstractButton *button,
+                     QAbstractButton *before, QWidget *anchor);
 
 // The save of a screen: `save`, then the commit, then `afterCommit`, in one transaction (joined
 // when one is open) under the hourglass. A database error rolls back, shows the save error box

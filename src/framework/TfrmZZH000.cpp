@@ -176,11 +176,7 @@ QAction *TfrmZZH000::addHotkey(const QKeySequence &key, const QString &text,
 
 void TfrmZZH000::addButton(QAbstractButton *button, QAbstractButton *before)
 {
-    button->setParent(panButtons);
-    int at = m_buttonRow->indexOf(before ? static_cast<QWidget *>(before) : bbtOK);
-    if (at < 0)
-        at = m_buttonRow->indexOf(bbtOK);
-    m_buttonRow->insertWidget(at, button);
+    InsertRowButton(panButtons, m_buttonRow, button, before, bbtOK);
 }
 
 void TfrmZZH000::addLeftButton(QAbstractButton *button)

@@ -198,11 +198,7 @@ QAction *TfrmZZI000::hotkey(const QKeySequence &key) const
 
 void TfrmZZI000::addButton(QAbstractButton *button, QAbstractButton *before)
 {
-    button->setParent(panButtons);
-    int at = m_buttonRow->indexOf(before ? static_cast<QWidget *>(before) : bbtClose);
-    if (at < 0)
-        at = m_buttonRow->indexOf(bbtClose);
-    m_buttonRow->insertWidget(at, button);
+    InsertRowButton(panButtons, m_buttonRow, button, before, bbtClose);
 }
 
 void TfrmZZI000::addLeftButton(QAbstractButton *button)

@@ -3,7 +3,6 @@
 #include "CardInfo.h"
 #include "CardServices.h"
 #include "FormHelpers.h"
-#include "Globals.h"
 #include "MessageBoxes.h"
 #include "ReceiptForms.h"
 #include "Utils.h"
@@ -23,7 +22,6 @@ void fillVisit(ReceiptForm &form, const QString &date, const QString &name,
     form.setLabelText(QStringLiteral("qrlComeCourse"), course);
     form.setLabelText(QStringLiteral("qrlComeTime"), time);
     form.setLabelText(QStringLiteral("qrlLockerNo"), lockerNo);
-    form.setLabelText(QStringLiteral("qrlCEO"), ReceiptRemark);
 }
 
 // The card block; blank fields and no picture without a card.
