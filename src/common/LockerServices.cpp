@@ -3,6 +3,7 @@
 #include "SharedQuery.h"
 
 #include "Globals.h"
+#include "Numbers.h"
 #include "TfrmZZD000.h"
 
 #include <QDate>
@@ -75,17 +76,17 @@ bool isDatabasePostgres()
     return dm && dm->dbsDB.dialect().isPostgres();
 }
 
-// Next number of a day's bill: the highest used in the bill table or the register, plus 1.
-QString nextBillNo(const QString &table, const QString &payGubun, const QString &date)
+// Next number of a day's bill, drawn from the day's counter and entered in the register.
+QString nextBillNo(const QString &payGubun, const QString &date)
 {
-    return common::firstValue(
-        QStringLiteral("SELECT COALESCE(MAX(PAY_NO), 0) + 1 FROM ("
-                       "SELECT PAY_NO FROM %1 WHERE SALE_DATE = :SALE_DATE "
-                       "UNION ALL SELECT PAY_NO FROM HA071MS WHERE SALE_DATE = :SALE_DATE "
-                       "AND PAY_GUBUN = :PAY_GUBUN) T")
-            .arg(table),
-        {{QStringLiteral("SALE_DATE"), date}, {QStringLiteral("PAY_GUBUN"), payGubun}},
-        QStringLiteral("1"));
+    TfrmZZD000 *dm = dataModule();
+    if (!dm || !OpenConnection())
+        return {};
+    try {
+        return QString::number(server::nextBillNo(dm->dbsDB, date, payGubun));
+    } catch (const std::exception &) {
+        return {};
+    }
 }
 
 const char *kUpdateLockerStat =
@@ -294,12 +295,12 @@ TPrePayInfo LoadPrePayInfo(const QString &date, const QString &lockerNo,
 
 QString NextPrepayNo(const QString &date)
 {
-    return nextBillNo(QStringLiteral("HA060MS"), QStringLiteral("P"), date);
+    return nextBillNo(QStringLiteral("P"), date);
 }
 
 QString NextPostPayNo(const QString &date)
 {
-    return nextBillNo(QStringLiteral("HA070MS"), QStringLiteral("D"), date);
+    return nextBillNo(QStringLiteral("D"), date);
 }
 
 QString GetPostPayUnit(const QString &date, const QString &lockerNo, const QString &lockerSeq)

@@ -77,8 +77,10 @@ TLockerInfo LoadLockerInfo(const QString &date, const QString &lockerNo);
 bool HasPrepayTime(const QString &date, const QString &lockerNo, const QString &lockerSeq);
 TPrePayInfo LoadPrePayInfo(const QString &date, const QString &lockerNo,
                            const QString &lockerSeq);
-// Next bill numbers of the day (prepaid HA060MS, settlement HA070MS); numbers already taken
-// in the bill-number register count as used. Empty on a failure.
+// Next bill numbers of the day (prepaid HA060MS, settlement HA070MS), drawn from the day's
+// counter (never one already in a bill or in the bill-number register) and entered in the
+// register at once: in the caller's transaction when one is open, else committed on the spot,
+// so that two workstations never get the same number. Empty on a failure.
 QString NextPrepayNo(const QString &date);
 QString NextPostPayNo(const QString &date);
 // The stored settlement unit of the visit's bill; empty when none.

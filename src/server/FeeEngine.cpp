@@ -375,42 +375,50 @@ QList<FeeTableRow> effectiveFeeTable(db::Database &db, const QString &ymd)
 void registerFeeProcedures(db::ProcRegistry &registry)
 {
     // The fee determination of the check-in screen, the fee-change dialog and the fee-module
-    // test screen. It reads only: callers run it inside or outside a transaction.
-    registry.add(
-        QStringLiteral("PR_HZI010_01"),
-        {QStringLiteral("ASALE_DATE"), QStringLiteral("AMEMBER_NO"),
-         QStringLiteral("ACHARGE_GUBUN"), QStringLiteral("ARATE_GUBUN"),
-         QStringLiteral("AROUND_GUBUN"), QStringLiteral("ACOME_COURSE"),
-         QStringLiteral("ACOME_TIME"), QStringLiteral("ARETURN_CHARGE_GUBUN OUT"),
-         QStringLiteral("ARETURN_CHARGE_GUBUN_NAME OUT"), QStringLiteral("ARETURN_RATE_GUBUN OUT"),
-         QStringLiteral("ARETURN_RATE_GUBUN_NAME OUT"), QStringLiteral("AGUEST_TYPE OUT"),
-         QStringLiteral("AGUEST_TYPE_NAME OUT"), QStringLiteral("ABUSINESS_GUBUN OUT"),
-         QStringLiteral("ABUSINESS_GUBUN_NAME OUT"), QStringLiteral("ADETAIL_GUBUN OUT"),
-         QStringLiteral("ADETAIL_GUBUN_NAME OUT"), QStringLiteral("AGREEN_FEE OUT"),
-         QStringLiteral("AMSG OUT")},
-        [](db::ProcCall &call) {
-            FeeRequest req;
-            req.saleDate = call.in(QStringLiteral("ASALE_DATE"));
-            req.memberNo = call.in(QStringLiteral("AMEMBER_NO"));
-            req.chargeGubun = call.in(QStringLiteral("ACHARGE_GUBUN"));
-            req.rateGubun = call.in(QStringLiteral("ARATE_GUBUN"));
-            req.roundGubun = call.in(QStringLiteral("AROUND_GUBUN"));
-            req.comeCourse = call.in(QStringLiteral("ACOME_COURSE"));
-            req.comeTime = call.in(QStringLiteral("ACOME_TIME"));
-            const FeeResult r = determineFee(call.db(), req);
-            call.out(QStringLiteral("ARETURN_CHARGE_GUBUN"), r.chargeGubun);
-            call.out(QStringLiteral("ARETURN_CHARGE_GUBUN_NAME"), r.chargeGubunName);
-            call.out(QStringLiteral("ARETURN_RATE_GUBUN"), r.rateGubun);
-            call.out(QStringLiteral("ARETURN_RATE_GUBUN_NAME"), r.rateGubunName);
-            call.out(QStringLiteral("AGUEST_TYPE"), r.guestType);
-            call.out(QStringLiteral("AGUEST_TYPE_NAME"), r.guestTypeName);
-            call.out(QStringLiteral("ABUSINESS_GUBUN"), r.businessGubun);
-            call.out(QStringLiteral("ABUSINESS_GUBUN_NAME"), r.businessGubunName);
-            call.out(QStringLiteral("ADETAIL_GUBUN"), r.detailGubun);
-            call.out(QStringLiteral("ADETAIL_GUBUN_NAME"), r.detailGubunName);
-            call.out(QStringLiteral("AGREEN_FEE"), QString::number(r.greenFee));
-            call.out(QStringLiteral("AMSG"), r.message);
-        });
+    // test screen. It only reads: outside a transaction it takes no write lock.
+    db::ProcDecl p(QStringLiteral("PR_HZI010_01"), db::ProcKind::ReadOnly);
+    const db::InParam saleDate = p.in("ASALE_DATE");
+    const db::InParam memberNo = p.in("AMEMBER_NO");
+    const db::InParam chargeGubun = p.in("ACHARGE_GUBUN");
+    const db::InParam rateGubun = p.in("ARATE_GUBUN");
+    const db::InParam roundGubun = p.in("AROUND_GUBUN");
+    const db::InParam comeCourse = p.in("ACOME_COURSE");
+    const db::InParam comeTime = p.in("ACOME_TIME");
+    const db::OutParam retCharge = p.out("ARETURN_CHARGE_GUBUN");
+    const db::OutParam retChargeName = p.out("ARETURN_CHARGE_GUBUN_NAME");
+    const db::OutParam retRate = p.out("ARETURN_RATE_GUBUN");
+    const db::OutParam retRateName = p.out("ARETURN_RATE_GUBUN_NAME");
+    const db::OutParam guestType = p.out("AGUEST_TYPE");
+    const db::OutParam guestTypeName = p.out("AGUEST_TYPE_NAME");
+    const db::OutParam business = p.out("ABUSINESS_GUBUN");
+    const db::OutParam businessName = p.out("ABUSINESS_GUBUN_NAME");
+    const db::OutParam detail = p.out("ADETAIL_GUBUN");
+    const db::OutParam detailName = p.out("ADETAIL_GUBUN_NAME");
+    const db::OutParam greenFee = p.out("AGREEN_FEE");
+    const db::OutParam msg = p.out("AMSG");
+    registry.add(p, [=](db::ProcCall &call) {
+        FeeRequest req;
+        req.saleDate = call.text(saleDate);
+        req.memberNo = call.text(memberNo);
+        req.chargeGubun = call.text(chargeGubun);
+        req.rateGubun = call.text(rateGubun);
+        req.roundGubun = call.text(roundGubun);
+        req.comeCourse = call.text(comeCourse);
+        req.comeTime = call.text(comeTime);
+        const FeeResult r = determineFee(call.db(), req);
+        call.set(retCharge, r.chargeGubun);
+        call.set(retChargeName, r.chargeGubunName);
+        call.set(retRate, r.rateGubun);
+        call.set(retRateName, r.rateGubunName);
+        call.set(guestType, r.guestType);
+        call.set(guestTypeName, r.guestTypeName);
+        call.set(business, r.businessGubun);
+        call.set(businessName, r.businessGubunName);
+        call.set(detail, r.detailGubun);
+        call.set(detailName, r.detailGubunName);
+        call.set(greenFee, r.greenFee);
+        call.set(msg, r.message);
+    });
 }
 
 } // namespace server

@@ -1,5 +1,6 @@
 #include "FeePosting.h"
 
+#include "Numbers.h"
 #include "Utils.h"
 
 #include <QHash>
@@ -46,14 +47,10 @@ VisitRow lockVisit(db::Database &db, const VisitKey &visit)
 
 qint64 nextSeq(db::Database &db, const VisitKey &visit)
 {
-    return TextToInt64(db.scalar(
-               QStringLiteral("SELECT COALESCE(MAX(SEQ_NO), 0) FROM HA020MS "
-                              "WHERE SALE_DATE = :SALE_DATE AND LOCKER_NO = :LOCKER_NO "
-                              "AND LOCKER_SEQ = :LOCKER_SEQ"),
-               {{QStringLiteral("SALE_DATE"), visit.saleDate},
-                {QStringLiteral("LOCKER_NO"), visit.lockerNo},
-                {QStringLiteral("LOCKER_SEQ"), seqText(visit.lockerSeq)}}))
-           + 1;
+    return drawNextIn(db, QStringLiteral("HA020MS"), QStringLiteral("SEQ_NO"),
+                      {{QStringLiteral("SALE_DATE"), visit.saleDate},
+                       {QStringLiteral("LOCKER_NO"), visit.lockerNo},
+                       {QStringLiteral("LOCKER_SEQ"), seqText(visit.lockerSeq)}});
 }
 
 struct ChargeLine
@@ -156,124 +153,132 @@ GreenFeePosting postGreenFee(db::Database &db, const VisitKey &visit, const QStr
                              qint64 greenFee, const PostAudit &audit, qint64 unitAmt,
                              qint64 dcRate)
 {
-    const VisitRow v = lockVisit(db, visit);
-    QHash<QString, QString> p = visitParams(visit);
-    p.insert(QStringLiteral("MENU_GUBUN"), kMenuGreenFee);
-    const QString closed = db.scalar(
-        QStringLiteral("SELECT COUNT(*) FROM HA020MS WHERE %1 AND MENU_GUBUN = :MENU_GUBUN "
-                       "AND NOT (%2)")
-            .arg(kVisitWhere, kOpenRow),
-        p);
-    if (TextToInt64(closed) > 0) {
-        throw db::DbError(
-            QStringLiteral("정산 또는 선불 처리된 입장료는 다시 계산할 수 없습니다."));
-    }
-    GreenFeePosting out;
-    out.tax = greenFeeBreakdown(db, chargeGubun, greenFee);
-    ChargeLine line;
-    line.menuGubun = kMenuGreenFee;
-    line.unitAmt = unitAmt < 0 ? greenFee : unitAmt;
-    line.dcRate = dcRate;
-    line.dcAmt = line.unitAmt - greenFee;
-    line.tax = out.tax;
+    return db::inTransaction(db, [&] {
+        const VisitRow v = lockVisit(db, visit);
+        QHash<QString, QString> p = visitParams(visit);
+        p.insert(QStringLiteral("MENU_GUBUN"), kMenuGreenFee);
+        const QString closed = db.scalar(
+            QStringLiteral("SELECT COUNT(*) FROM HA020MS WHERE %1 AND MENU_GUBUN = :MENU_GUBUN "
+                           "AND NOT (%2)")
+                .arg(kVisitWhere, kOpenRow),
+            p);
+        if (TextToInt64(closed) > 0) {
+            throw db::DbError(
+                QStringLiteral("정산 또는 선불 처리된 입장료는 다시 계산할 수 없습니다."));
+        }
+        GreenFeePosting out;
+        out.tax = greenFeeBreakdown(db, chargeGubun, greenFee);
+        ChargeLine line;
+        line.menuGubun = kMenuGreenFee;
+        line.unitAmt = unitAmt < 0 ? greenFee : unitAmt;
+        line.dcRate = dcRate;
+        line.dcAmt = line.unitAmt - greenFee;
+        line.tax = out.tax;
 
-    const QString keep = db.scalar(
-        QStringLiteral("SELECT MIN(SEQ_NO) FROM HA020MS WHERE %1 AND MENU_GUBUN = :MENU_GUBUN")
-            .arg(kVisitWhere),
-        p);
-    if (keep.isEmpty()) {
-        line.menuCode = frontMenuCode(db, kMenuGreenFee);
-        out.seqNo = nextSeq(db, visit);
-        insertLine(db, visit, v.comeCourse, v.comeTime, out.seqNo, line, audit);
-        return out;
-    }
-    out.seqNo = TextToInt64(keep);
-    p.insert(QStringLiteral("SEQ_NO"), keep);
-    db.exec(QStringLiteral("DELETE FROM HA020MS WHERE %1 AND MENU_GUBUN = :MENU_GUBUN "
-                           "AND SEQ_NO <> :SEQ_NO")
+        const QString keep = db.scalar(
+            QStringLiteral("SELECT MIN(SEQ_NO) FROM HA020MS WHERE %1 AND MENU_GUBUN = :MENU_GUBUN")
                 .arg(kVisitWhere),
             p);
-    db::Query q(db);
-    q.setSql(QStringLiteral(
-                 "UPDATE HA020MS SET COME_COURSE = :COME_COURSE, COME_TIME = :COME_TIME, "
-                 "UNIT_AMT = :UNIT_AMT, SALE_QTY = :SALE_QTY, DC_RATE = :DC_RATE, "
-                 "DC_AMT = :DC_AMT, SALE_AMT = :SALE_AMT, NET_AMT = :NET_AMT, VAT_AMT = :VAT_AMT, "
-                 "EXCISE_AMT = :EXCISE_AMT, EDU_AMT = :EDU_AMT, VILLAGE_AMT = :VILLAGE_AMT, "
-                 "SPORTS_AMT = :SPORTS_AMT, U_EMP_NO = :U_EMP_NO, U_IP = :U_IP, U_DATE = %1 "
-                 "WHERE %2 AND SEQ_NO = :SEQ_NO")
-                 .arg(db.dialect().nowText(), kVisitWhere));
-    q.bind(QStringLiteral("COME_COURSE"), v.comeCourse)
-        .bind(QStringLiteral("COME_TIME"), v.comeTime)
-        .bind(QStringLiteral("UNIT_AMT"), line.unitAmt)
-        .bind(QStringLiteral("SALE_QTY"), out.tax.saleQty)
-        .bind(QStringLiteral("DC_RATE"), line.dcRate)
-        .bind(QStringLiteral("DC_AMT"), line.dcAmt)
-        .bind(QStringLiteral("SALE_AMT"), out.tax.saleAmt)
-        .bind(QStringLiteral("NET_AMT"), out.tax.netAmt)
-        .bind(QStringLiteral("VAT_AMT"), out.tax.vatAmt)
-        .bind(QStringLiteral("EXCISE_AMT"), out.tax.exciseAmt)
-        .bind(QStringLiteral("EDU_AMT"), out.tax.eduAmt)
-        .bind(QStringLiteral("VILLAGE_AMT"), out.tax.villageAmt)
-        .bind(QStringLiteral("SPORTS_AMT"), out.tax.sportsAmt)
-        .bind(QStringLiteral("U_EMP_NO"), audit.empNo)
-        .bind(QStringLiteral("U_IP"), audit.ip)
-        .bind(QStringLiteral("SALE_DATE"), visit.saleDate)
-        .bind(QStringLiteral("LOCKER_NO"), visit.lockerNo)
-        .bind(QStringLiteral("LOCKER_SEQ"), visit.lockerSeq)
-        .bind(QStringLiteral("SEQ_NO"), out.seqNo);
-    q.exec();
-    return out;
+        if (keep.isEmpty()) {
+            line.menuCode = frontMenuCode(db, kMenuGreenFee);
+            out.seqNo = nextSeq(db, visit);
+            insertLine(db, visit, v.comeCourse, v.comeTime, out.seqNo, line, audit);
+            return out;
+        }
+        out.seqNo = TextToInt64(keep);
+        p.insert(QStringLiteral("SEQ_NO"), keep);
+        db.exec(QStringLiteral("DELETE FROM HA020MS WHERE %1 AND MENU_GUBUN = :MENU_GUBUN "
+                               "AND SEQ_NO <> :SEQ_NO")
+                    .arg(kVisitWhere),
+                p);
+        db::Query q(db);
+        q.setSql(QStringLiteral(
+                     "UPDATE HA020MS SET COME_COURSE = :COME_COURSE, COME_TIME = :COME_TIME, "
+                     "UNIT_AMT = :UNIT_AMT, SALE_QTY = :SALE_QTY, DC_RATE = :DC_RATE, "
+                     "DC_AMT = :DC_AMT, SALE_AMT = :SALE_AMT, NET_AMT = :NET_AMT, VAT_AMT = :VAT_AMT, "
+                     "EXCISE_AMT = :EXCISE_AMT, EDU_AMT = :EDU_AMT, VILLAGE_AMT = :VILLAGE_AMT, "
+                     "SPORTS_AMT = :SPORTS_AMT, U_EMP_NO = :U_EMP_NO, U_IP = :U_IP, U_DATE = %1 "
+                     "WHERE %2 AND SEQ_NO = :SEQ_NO")
+                     .arg(db.dialect().nowText(), kVisitWhere));
+        q.bind(QStringLiteral("COME_COURSE"), v.comeCourse)
+            .bind(QStringLiteral("COME_TIME"), v.comeTime)
+            .bind(QStringLiteral("UNIT_AMT"), line.unitAmt)
+            .bind(QStringLiteral("SALE_QTY"), out.tax.saleQty)
+            .bind(QStringLiteral("DC_RATE"), line.dcRate)
+            .bind(QStringLiteral("DC_AMT"), line.dcAmt)
+            .bind(QStringLiteral("SALE_AMT"), out.tax.saleAmt)
+            .bind(QStringLiteral("NET_AMT"), out.tax.netAmt)
+            .bind(QStringLiteral("VAT_AMT"), out.tax.vatAmt)
+            .bind(QStringLiteral("EXCISE_AMT"), out.tax.exciseAmt)
+            .bind(QStringLiteral("EDU_AMT"), out.tax.eduAmt)
+            .bind(QStringLiteral("VILLAGE_AMT"), out.tax.villageAmt)
+            .bind(QStringLiteral("SPORTS_AMT"), out.tax.sportsAmt)
+            .bind(QStringLiteral("U_EMP_NO"), audit.empNo)
+            .bind(QStringLiteral("U_IP"), audit.ip)
+            .bind(QStringLiteral("SALE_DATE"), visit.saleDate)
+            .bind(QStringLiteral("LOCKER_NO"), visit.lockerNo)
+            .bind(QStringLiteral("LOCKER_SEQ"), visit.lockerSeq)
+            .bind(QStringLiteral("SEQ_NO"), out.seqNo);
+        q.exec();
+        return out;
+    });
 }
 
 GreenFeePosting postVisitGreenFee(db::Database &db, const VisitKey &visit,
                                   const PostAudit &audit)
 {
-    const VisitRow v = lockVisit(db, visit);
-    FeeRequest req;
-    req.saleDate = visit.saleDate;
-    req.memberNo = v.memberNo;
-    req.chargeGubun = v.chargeGubun;
-    req.rateGubun = v.rateGubun;
-    req.roundGubun = v.roundGubun;
-    req.comeCourse = v.comeCourse;
-    req.comeTime = v.comeTime;
-    const FeeResult fee = determineFee(db, req);
-    GreenFeePosting out = postGreenFee(db, visit, fee.chargeGubun, fee.greenFee, audit,
-                                       fee.ruleFee, fee.discountPercent);
-    out.fee = fee;
-    return out;
+    return db::inTransaction(db, [&] {
+        const VisitRow v = lockVisit(db, visit);
+        FeeRequest req;
+        req.saleDate = visit.saleDate;
+        req.memberNo = v.memberNo;
+        req.chargeGubun = v.chargeGubun;
+        req.rateGubun = v.rateGubun;
+        req.roundGubun = v.roundGubun;
+        req.comeCourse = v.comeCourse;
+        req.comeTime = v.comeTime;
+        const FeeResult fee = determineFee(db, req);
+        GreenFeePosting out = postGreenFee(db, visit, fee.chargeGubun, fee.greenFee, audit,
+                                           fee.ruleFee, fee.discountPercent);
+        out.fee = fee;
+        return out;
+    });
 }
 
 int removeVisitCharges(db::Database &db, const VisitKey &visit, const QString &menuGubun)
 {
-    QHash<QString, QString> p = visitParams(visit);
-    p.insert(QStringLiteral("MENU_GUBUN"), menuGubun);
-    return db.exec(QStringLiteral("DELETE FROM HA020MS WHERE %1 AND MENU_GUBUN = :MENU_GUBUN "
-                                  "AND %2")
-                       .arg(kVisitWhere, kOpenRow),
-                   p);
+    return db::inTransaction(db, [&] {
+        QHash<QString, QString> p = visitParams(visit);
+        p.insert(QStringLiteral("MENU_GUBUN"), menuGubun);
+        return db.exec(QStringLiteral("DELETE FROM HA020MS WHERE %1 AND MENU_GUBUN = :MENU_GUBUN "
+                                      "AND %2")
+                           .arg(kVisitWhere, kOpenRow),
+                       p);
+    });
 }
 
 TaxBreakdown postRental(db::Database &db, const VisitKey &visit, const QString &menuCode,
                         const PostAudit &audit, qint64 qty, qint64 dcRate)
 {
-    const VisitRow v = lockVisit(db, visit);
-    const MenuPrice m = menuPrice(db, kFrontUpjang, menuCode);
-    if (!m.found || m.menuGubun != kMenuRentFee)
-        throw db::DbError(QStringLiteral("대여 메뉴가 아닙니다: %1").arg(menuCode));
-    if (qty < 1)
-        throw db::DbError(QStringLiteral("대여 수량이 올바르지 않습니다: %1").arg(qty));
-    ChargeLine line;
-    line.menuGubun = kMenuRentFee;
-    line.menuCode = menuCode;
-    line.unitAmt = m.unitAmt;
-    line.dcRate = std::clamp<qint64>(dcRate, 0, 100);
-    const qint64 gross = m.unitAmt * qty;
-    line.dcAmt = roundedShare(gross, line.dcRate, 100);
-    line.tax = breakdownCharge(taxRuleFor(db, kMenuRentFee, v.chargeGubun), gross - line.dcAmt,
-                               qty);
-    insertLine(db, visit, v.comeCourse, v.comeTime, nextSeq(db, visit), line, audit);
-    return line.tax;
+    return db::inTransaction(db, [&] {
+        const VisitRow v = lockVisit(db, visit);
+        const MenuPrice m = menuPrice(db, kFrontUpjang, menuCode);
+        if (!m.found || m.menuGubun != kMenuRentFee)
+            throw db::DbError(QStringLiteral("대여 메뉴가 아닙니다: %1").arg(menuCode));
+        if (qty < 1)
+            throw db::DbError(QStringLiteral("대여 수량이 올바르지 않습니다: %1").arg(qty));
+        ChargeLine line;
+        line.menuGubun = kMenuRentFee;
+        line.menuCode = menuCode;
+        line.unitAmt = m.unitAmt;
+        line.dcRate = std::clamp<qint64>(dcRate, 0, 100);
+        const qint64 gross = m.unitAmt * qty;
+        line.dcAmt = roundedShare(gross, line.dcRate, 100);
+        line.tax = breakdownCharge(taxRuleFor(db, kMenuRentFee, v.chargeGubun), gross - line.dcAmt,
+                                   qty);
+        insertLine(db, visit, v.comeCourse, v.comeTime, nextSeq(db, visit), line, audit);
+        return line.tax;
+    });
 }
 
 int removeRentals(db::Database &db, const VisitKey &visit)
@@ -300,27 +305,31 @@ bool hasCardDiscount(db::Database &db, const VisitKey &visit)
 
 bool applyCardDiscount(db::Database &db, const VisitKey &visit, const PostAudit &audit)
 {
-    const VisitRow v = lockVisit(db, visit);
-    if (hasCardDiscount(db, visit))
-        return false;
-    const qint64 amount = -cardDiscountAmount(db);
-    ChargeLine line;
-    line.menuGubun = kMenuOtherRent;
-    line.menuCode = kCardDiscountMenu;
-    line.unitAmt = amount;
-    line.tax = breakdownCharge(taxRuleFor(db, kMenuOtherRent, v.chargeGubun), amount);
-    insertLine(db, visit, v.comeCourse, v.comeTime, nextSeq(db, visit), line, audit);
-    return true;
+    return db::inTransaction(db, [&] {
+        const VisitRow v = lockVisit(db, visit);
+        if (hasCardDiscount(db, visit))
+            return false;
+        const qint64 amount = -cardDiscountAmount(db);
+        ChargeLine line;
+        line.menuGubun = kMenuOtherRent;
+        line.menuCode = kCardDiscountMenu;
+        line.unitAmt = amount;
+        line.tax = breakdownCharge(taxRuleFor(db, kMenuOtherRent, v.chargeGubun), amount);
+        insertLine(db, visit, v.comeCourse, v.comeTime, nextSeq(db, visit), line, audit);
+        return true;
+    });
 }
 
 int removeCardDiscount(db::Database &db, const VisitKey &visit)
 {
-    QHash<QString, QString> p = visitParams(visit);
-    p.insert(QStringLiteral("MENU_CODE"), kCardDiscountMenu);
-    return db.exec(QStringLiteral("DELETE FROM HA020MS WHERE %1 AND MENU_CODE = :MENU_CODE "
-                                  "AND %2")
-                       .arg(kVisitWhere, kOpenRow),
-                   p);
+    return db::inTransaction(db, [&] {
+        QHash<QString, QString> p = visitParams(visit);
+        p.insert(QStringLiteral("MENU_CODE"), kCardDiscountMenu);
+        return db.exec(QStringLiteral("DELETE FROM HA020MS WHERE %1 AND MENU_CODE = :MENU_CODE "
+                                      "AND %2")
+                           .arg(kVisitWhere, kOpenRow),
+                       p);
+    });
 }
 
 CartCharge priceCartCharge(db::Database &db, qint64 carts, qint64 dcPercent)
@@ -338,90 +347,92 @@ CartCharge priceCartCharge(db::Database &db, qint64 carts, qint64 dcPercent)
 int postTeamCartCharge(db::Database &db, const TeamKey &team, qint64 carts, qint64 dcPercent,
                        const PostAudit &audit)
 {
-    const QHash<QString, QString> teamParams{{QStringLiteral("SALE_DATE"), team.saleDate},
-                                             {QStringLiteral("COME_COURSE"), team.comeCourse},
-                                             {QStringLiteral("COME_TIME"), team.comeTime},
-                                             {QStringLiteral("MENU_GUBUN"), kMenuCartFee}};
-    struct Member
-    {
-        VisitKey key;
-        QString chargeGubun;
-        bool settled = false;
-    };
-    QList<Member> visits;
-    {
-        db::Query q(db);
-        q.setSql(QStringLiteral(
-                     "SELECT LOCKER_NO, LOCKER_SEQ, CHARGE_GUBUN, PAY_YN FROM HA010MS "
-                     "WHERE SALE_DATE = :SALE_DATE AND COME_COURSE = :COME_COURSE "
-                     "AND COME_TIME = :COME_TIME ORDER BY COME_SEQ, LOCKER_NO, LOCKER_SEQ%1")
-                     .arg(db.dialect().forUpdate()));
-        q.bind(QStringLiteral("SALE_DATE"), team.saleDate)
-            .bind(QStringLiteral("COME_COURSE"), team.comeCourse)
-            .bind(QStringLiteral("COME_TIME"), team.comeTime);
-        q.open();
-        while (q.next()) {
-            visits.append({{team.saleDate, q.value(0), TextToInt64(q.value(1))}, q.value(2),
-                           q.value(3) == QLatin1String("Y")});
+    return db::inTransaction(db, [&] {
+        const QHash<QString, QString> teamParams{{QStringLiteral("SALE_DATE"), team.saleDate},
+                                                 {QStringLiteral("COME_COURSE"), team.comeCourse},
+                                                 {QStringLiteral("COME_TIME"), team.comeTime},
+                                                 {QStringLiteral("MENU_GUBUN"), kMenuCartFee}};
+        struct Member
+        {
+            VisitKey key;
+            QString chargeGubun;
+            bool settled = false;
+        };
+        QList<Member> visits;
+        {
+            db::Query q(db);
+            q.setSql(QStringLiteral(
+                         "SELECT LOCKER_NO, LOCKER_SEQ, CHARGE_GUBUN, PAY_YN FROM HA010MS "
+                         "WHERE SALE_DATE = :SALE_DATE AND COME_COURSE = :COME_COURSE "
+                         "AND COME_TIME = :COME_TIME ORDER BY COME_SEQ, LOCKER_NO, LOCKER_SEQ%1")
+                         .arg(db.dialect().forUpdate()));
+            q.bind(QStringLiteral("SALE_DATE"), team.saleDate)
+                .bind(QStringLiteral("COME_COURSE"), team.comeCourse)
+                .bind(QStringLiteral("COME_TIME"), team.comeTime);
+            q.open();
+            while (q.next()) {
+                visits.append({{team.saleDate, q.value(0), TextToInt64(q.value(1))}, q.value(2),
+                               q.value(3) == QLatin1String("Y")});
+            }
+            q.close();
         }
-        q.close();
-    }
 
-    // What settled or prepaid cart rows already hold, and whose they are.
-    QHash<QString, qint64> fixedByVisit;
-    qint64 fixed = 0;
-    {
-        db::Query q(db);
-        q.setSql(QStringLiteral(
-                     "SELECT LOCKER_NO, LOCKER_SEQ, SALE_AMT FROM HA020MS "
-                     "WHERE SALE_DATE = :SALE_DATE AND COME_COURSE = :COME_COURSE "
-                     "AND COME_TIME = :COME_TIME AND MENU_GUBUN = :MENU_GUBUN AND NOT (%1)")
-                     .arg(kOpenRow));
-        for (auto it = teamParams.begin(); it != teamParams.end(); ++it)
-            q.bind(it.key(), it.value());
-        q.open();
-        while (q.next()) {
-            fixedByVisit[q.value(0) + u'|' + q.value(1)] += TextToInt64(q.value(2));
-            fixed += TextToInt64(q.value(2));
+        // What settled or prepaid cart rows already hold, and whose they are.
+        QHash<QString, qint64> fixedByVisit;
+        qint64 fixed = 0;
+        {
+            db::Query q(db);
+            q.setSql(QStringLiteral(
+                         "SELECT LOCKER_NO, LOCKER_SEQ, SALE_AMT FROM HA020MS "
+                         "WHERE SALE_DATE = :SALE_DATE AND COME_COURSE = :COME_COURSE "
+                         "AND COME_TIME = :COME_TIME AND MENU_GUBUN = :MENU_GUBUN AND NOT (%1)")
+                         .arg(kOpenRow));
+            for (auto it = teamParams.begin(); it != teamParams.end(); ++it)
+                q.bind(it.key(), it.value());
+            q.open();
+            while (q.next()) {
+                fixedByVisit[q.value(0) + u'|' + q.value(1)] += TextToInt64(q.value(2));
+                fixed += TextToInt64(q.value(2));
+            }
+            q.close();
         }
-        q.close();
-    }
-    db.exec(QStringLiteral("DELETE FROM HA020MS WHERE SALE_DATE = :SALE_DATE "
-                           "AND COME_COURSE = :COME_COURSE AND COME_TIME = :COME_TIME "
-                           "AND MENU_GUBUN = :MENU_GUBUN AND %1")
-                .arg(kOpenRow),
-            teamParams);
+        db.exec(QStringLiteral("DELETE FROM HA020MS WHERE SALE_DATE = :SALE_DATE "
+                               "AND COME_COURSE = :COME_COURSE AND COME_TIME = :COME_TIME "
+                               "AND MENU_GUBUN = :MENU_GUBUN AND %1")
+                    .arg(kOpenRow),
+                teamParams);
 
-    QList<Member> open;
-    for (const Member &m : visits) {
-        const QString key = m.key.lockerNo + u'|' + QString::number(m.key.lockerSeq);
-        if (!m.settled && !fixedByVisit.contains(key))
-            open.append(m);
-    }
-    const CartCharge charge = priceCartCharge(db, carts, dcPercent);
-    const qint64 rest = charge.saleAmt - fixed;
-    if (open.isEmpty() || rest == 0)
-        return 0;
-    const qint64 n = open.size();
-    const qint64 share = rest / n;
-    const QString menu = frontMenuCode(db, kMenuCartFee);
-    QHash<QString, TaxRule> rules;
-    int posted = 0;
-    for (qint64 i = 0; i < n; ++i) {
-        const Member &m = open.at(i);
-        if (!rules.contains(m.chargeGubun))
-            rules.insert(m.chargeGubun, taxRuleFor(db, kMenuCartFee, m.chargeGubun));
-        const qint64 amount = i == 0 ? rest - share * (n - 1) : share;
-        ChargeLine line;
-        line.menuGubun = kMenuCartFee;
-        line.menuCode = menu;
-        line.unitAmt = amount;
-        line.dcRate = charge.dcPercent;
-        line.tax = breakdownCharge(rules.value(m.chargeGubun), amount);
-        insertLine(db, m.key, team.comeCourse, team.comeTime, nextSeq(db, m.key), line, audit);
-        ++posted;
-    }
-    return posted;
+        QList<Member> open;
+        for (const Member &m : visits) {
+            const QString key = m.key.lockerNo + u'|' + QString::number(m.key.lockerSeq);
+            if (!m.settled && !fixedByVisit.contains(key))
+                open.append(m);
+        }
+        const CartCharge charge = priceCartCharge(db, carts, dcPercent);
+        const qint64 rest = charge.saleAmt - fixed;
+        if (open.isEmpty() || rest == 0)
+            return 0;
+        const qint64 n = open.size();
+        const qint64 share = rest / n;
+        const QString menu = frontMenuCode(db, kMenuCartFee);
+        QHash<QString, TaxRule> rules;
+        int posted = 0;
+        for (qint64 i = 0; i < n; ++i) {
+            const Member &m = open.at(i);
+            if (!rules.contains(m.chargeGubun))
+                rules.insert(m.chargeGubun, taxRuleFor(db, kMenuCartFee, m.chargeGubun));
+            const qint64 amount = i == 0 ? rest - share * (n - 1) : share;
+            ChargeLine line;
+            line.menuGubun = kMenuCartFee;
+            line.menuCode = menu;
+            line.unitAmt = amount;
+            line.dcRate = charge.dcPercent;
+            line.tax = breakdownCharge(rules.value(m.chargeGubun), amount);
+            insertLine(db, m.key, team.comeCourse, team.comeTime, nextSeq(db, m.key), line, audit);
+            ++posted;
+        }
+        return posted;
+    });
 }
 
 } // namespace server

@@ -1,15 +1,15 @@
 #pragma once
 // Posting a visit's front charges (HA020MS): the green fee with its tax breakdown, rentals,
 // the card-discount item and the team's cart charge. The check-in, fee-change, rental and cart
-// procedures call these; each runs on the caller's connection inside the caller's transaction
-// and throws db::DbError when it refuses.
+// procedures call these; each joins the caller's transaction (or, called without one, runs in a
+// transaction of its own, so that it is all or nothing) and throws db::DbError when it refuses.
 //
 // Common rules:
 // - A row that is settled (PAY_YN "Y") or prepaid (PREPAY_GUBUN "P") is never changed or
 //   removed here; re-posting a settled or prepaid green fee is refused.
-// - New rows are deferred (PREPAY_GUBUN "D"), unsettled (PAY_YN "N"), numbered SEQ_NO = the
-//   visit's highest + 1, and carry NET_AMT and VAT_AMT (and the green-fee taxes) from the tax
-//   breakdown of FeeTax.h.
+// - New rows are deferred (PREPAY_GUBUN "D"), unsettled (PAY_YN "N"), numbered SEQ_NO from
+//   the visit's line counter (Numbers.h), and carry NET_AMT and VAT_AMT (and the green-fee
+//   taxes) from the tax breakdown of FeeTax.h.
 // - The visit row is locked first (FOR UPDATE on PostgreSQL) so that two workstations posting
 //   to one visit wait for each other.
 

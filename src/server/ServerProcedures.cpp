@@ -1,13 +1,14 @@
 #include "ServerProcedures.h"
 
+#include "CardProcedures.h"
 #include "FeeEngine.h"
 
 namespace server {
 
 void registerProcedures(db::ProcRegistry &registry)
 {
-    Q_UNUSED(registry);
     registerFeeProcedures(registry);
+    registerCardProcedures(registry);
 }
 
 } // namespace server

@@ -12,6 +12,19 @@
 namespace {
 TfrmZZD000 *g_instance = nullptr;
 
+// A procedure registered twice is a fault of this build: say so and do not start.
+bool registerServerOrSay()
+{
+    try {
+        server::registerServer();
+        return true;
+    } catch (const db::ProcRegistryError &e) {
+        ShowError(QStringLiteral("프로그램 구성 오류로 시작할 수 없습니다.\r\r%1")
+                      .arg(QString::fromUtf8(e.what())));
+        return false;
+    }
+}
+
 void fillAppFolder()
 {
     QString folder = QCoreApplication::applicationDirPath();
@@ -26,7 +39,8 @@ TfrmZZD000::TfrmZZD000(const QStringList &params, QObject *parent)
 {
     g_instance = this;
     setObjectName(QStringLiteral("frmZZD000"));
-    server::registerServer();
+    if (!registerServerOrSay())
+        return;
     if (AppFolder.isEmpty())
         fillAppFolder();
     LocalIp = GetLocalIp();
@@ -47,7 +61,8 @@ TfrmZZD000::TfrmZZD000(const db::ConnectTarget &dbTarget, QObject *parent)
 {
     g_instance = this;
     setObjectName(QStringLiteral("frmZZD000"));
-    server::registerServer();
+    if (!registerServerOrSay())
+        return;
     if (AppFolder.isEmpty())
         fillAppFolder();
     dbsDB.setTarget(dbTarget);
@@ -112,10 +127,12 @@ bool OpenConnection()
     if (dm->dbsDB.isOpen())
         return true;
     QString error;
-    if (dm->dbsDB.open(&error))
-        return true;
-    ShowError(connectionErrorMessage(error));
-    return false;
+    if (!dm->dbsDB.open(&error)) {
+        ShowError(connectionErrorMessage(error));
+        return false;
+    }
+    dm->dbsDB.setCallContext({EmpNo, LocalIp, {}});
+    return true;
 }
 
 QString saveErrorMessage(const QString &serverText)

@@ -16,8 +16,8 @@ private Q_SLOTS:
     void cleanup();
     void parseNamedSql_data();
     void parseNamedSql();
-    void connectSpec_data();
-    void connectSpec();
+    void connectTargetParsed_data();
+    void connectTargetParsed();
     void textInTextOut();
     void repeatedNameBindsOneValue();
     void statementReusedAcrossRunsAndReopen();
@@ -31,6 +31,16 @@ private Q_SLOTS:
     void procedureOwnTransaction();
     void procedureInCallersTransaction();
     void secondCallClearsOutputs();
+    void secondRegistrationRefused();
+    void malformedNumberRefused_data();
+    void malformedNumberRefused();
+    void malformedDateRefused_data();
+    void malformedDateRefused();
+    void readOnlyProcedureTakesNoLock();
+    void autonomousWriteSurvivesRollback();
+    void autonomousWriteInsideSqliteSaveFailsAtOnce();
+    void autonomousRefusalLeavesNothing();
+    void callContextFillsAudit();
     void missingSqliteFileIsAnError();
     void connectionFailures_data();
     void connectionFailures();
@@ -82,7 +92,7 @@ void TestDatabase::parseNamedSql()
     QCOMPARE(p.order, order);
 }
 
-void TestDatabase::connectSpec_data()
+void TestDatabase::connectTargetParsed_data()
 {
     QTest::addColumn<QString>("target");
     QTest::addColumn<bool>("pg");
@@ -96,7 +106,7 @@ void TestDatabase::connectSpec_data()
                                              << "10.0.0.5" << 5432 << "golf";
 }
 
-void TestDatabase::connectSpec()
+void TestDatabase::connectTargetParsed()
 {
     QFETCH(QString, target);
     QFETCH(bool, pg);
@@ -350,6 +360,258 @@ void TestDatabase::secondCallClearsOutputs()
     p.exec();
     QVERIFY(!p.failed());
     QCOMPARE(p.param("AERROR_MSG"), QString());
+}
+
+namespace {
+// Declared once, parameters beside the body, as the server's procedures are.
+void registerSafetyProcedures()
+{
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    auto &registry = ProcRegistry::instance();
+    {
+        // Writes its row first, then reads the amount and the date: a malformed value must
+        // leave the row out.
+        ProcDecl p(QStringLiteral("PR_TST000_02"));
+        const InParam key = p.in("AK");
+        const InParam amount = p.in("AAMT");
+        const InParam date = p.in("ADATE");
+        const OutParam result = p.out("AAMT_OUT");
+        registry.add(p, [=](ProcCall &call) {
+            call.db().exec(QStringLiteral("INSERT INTO T1 (K) VALUES (:K)"),
+                           {{"K", call.text(key)}});
+            const qint64 amt = call.number(amount);
+            call.date(date, true);
+            call.set(result, amt);
+        });
+    }
+    {
+        ProcDecl p(QStringLiteral("PR_TST000_03"), ProcKind::ReadOnly);
+        const InParam note = p.in("ANOTE");
+        const OutParam inTx = p.out("AIN_TX");
+        const OutParam count = p.out("ACOUNT");
+        registry.add(p, [=](ProcCall &call) {
+            call.set(inTx, call.db().inTransaction() ? QStringLiteral("Y") : QStringLiteral("N"));
+            call.set(count, call.db().scalar(QStringLiteral("SELECT COUNT(*) FROM T1")));
+            if (call.text(note) == QLatin1String("write"))
+                call.db().exec(QStringLiteral("INSERT INTO T1 (K) VALUES ('RO')"));
+        });
+    }
+    {
+        ProcDecl p(QStringLiteral("PR_TST000_04"), ProcKind::Autonomous);
+        const InParam key = p.in("AK");
+        const InParam note = p.in("ANOTE");
+        p.in("AU_EMP_NO");
+        p.in("AU_IP");
+        const OutParam err = p.out("AERROR_MSG");
+        registry.add(p, [=](ProcCall &call) {
+            call.db().exec(QStringLiteral("INSERT INTO T1 (K, NOTE) VALUES (:K, :N)"),
+                           {{"K", call.text(key)}, {"N", call.empNo() + u'@' + call.ip()}});
+            if (call.text(note) == QLatin1String("refuse"))
+                call.refuse(QStringLiteral("거절되었습니다."));
+            Q_UNUSED(err);
+        });
+    }
+}
+
+QString countT1(Database &db)
+{
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM T1"));
+}
+} // namespace
+
+void TestDatabase::secondRegistrationRefused()
+{
+    registerSafetyProcedures();
+    const auto before = ProcRegistry::instance().params(QStringLiteral("PR_TST000_02"));
+    QVERIFY_THROWS_EXCEPTION(ProcRegistryError,
+                             ProcRegistry::instance().add(QStringLiteral("pr_tst000_02"), {"AX"},
+                                                          [](ProcCall &) {}));
+    // The first registration stands, untouched.
+    QCOMPARE(ProcRegistry::instance().params(QStringLiteral("PR_TST000_02")).size(),
+             before.size());
+    // A parameter declared twice, or without the "A", is a fault of the declaration.
+    ProcDecl twice(QStringLiteral("PR_TST000_99"));
+    twice.in("AK");
+    QVERIFY_THROWS_EXCEPTION(ProcRegistryError, twice.in("ak"));
+    QVERIFY_THROWS_EXCEPTION(ProcRegistryError, twice.out("K"));
+}
+
+void TestDatabase::malformedNumberRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("digits") << "1200" << true << qint64(1200);
+    QTest::newRow("blanks around") << " 7 " << true << qint64(7);
+    QTest::newRow("negative") << "-3000" << true << qint64(-3000);
+    QTest::newRow("blank is zero") << "" << true << qint64(0);
+    QTest::newRow("separators") << "1,000" << false << qint64(0);
+    QTest::newRow("letters") << "12a" << false << qint64(0);
+    QTest::newRow("sign alone") << "-" << false << qint64(0);
+    QTest::newRow("decimal") << "1.5" << false << qint64(0);
+    QTest::newRow("too large") << "99999999999999999999" << false << qint64(0);
+}
+
+void TestDatabase::malformedNumberRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    QFETCH(qint64, value);
+    registerSafetyProcedures();
+    StoredProc p(*m_db);
+    p.setName(QStringLiteral("PR_TST000_02"));
+    p.setParam("AK", "A");
+    p.setParam("AAMT", text);
+    if (ok) {
+        p.exec();
+        QCOMPARE(p.param("AAMT_OUT").toLongLong(), value);
+        QCOMPARE(countT1(*m_db), QStringLiteral("1"));
+        return;
+    }
+    try {
+        p.exec();
+        QFAIL("a malformed number was accepted");
+    } catch (const DbError &e) {
+        QVERIFY2(e.text().contains(QLatin1String("AAMT")), qPrintable(e.text()));
+        QVERIFY2(e.text().contains(QStringLiteral("숫자가 아닙니다")), qPrintable(e.text()));
+    }
+    QCOMPARE(countT1(*m_db), QStringLiteral("0"));  // nothing of the call stays
+}
+
+void TestDatabase::malformedDateRefused_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("ok");
+    QTest::newRow("date") << "20261214" << true;
+    QTest::newRow("blank allowed") << "" << true;
+    QTest::newRow("leap day") << "20240229" << true;
+    QTest::newRow("no such day") << "20250229" << false;
+    QTest::newRow("formatted") << "2026-12-14" << false;
+    QTest::newRow("short") << "261214" << false;
+}
+
+void TestDatabase::malformedDateRefused()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, ok);
+    registerSafetyProcedures();
+    StoredProc p(*m_db);
+    p.setName(QStringLiteral("PR_TST000_02"));
+    p.setParam("AK", "A");
+    p.setParam("ADATE", text);
+    if (ok) {
+        p.exec();
+    } else {
+        try {
+            p.exec();
+            QFAIL("a malformed date was accepted");
+        } catch (const DbError &e) {
+            QVERIFY2(e.text().contains(QLatin1String("ADATE")), qPrintable(e.text()));
+        }
+    }
+    QCOMPARE(countT1(*m_db), ok ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void TestDatabase::readOnlyProcedureTakesNoLock()
+{
+    registerSafetyProcedures();
+    StoredProc p(*m_db);
+    p.setName(QStringLiteral("PR_TST000_03"));
+    p.exec();
+    QCOMPARE(p.param("AIN_TX"), QStringLiteral("N"));
+    {
+        // Inside a save it reads what the save has written so far.
+        Transaction tx(*m_db);
+        m_db->exec(QStringLiteral("INSERT INTO T1 (K) VALUES ('A')"));
+        p.exec();
+        QCOMPARE(p.param("AIN_TX"), QStringLiteral("Y"));
+        QCOMPARE(p.param("ACOUNT"), QStringLiteral("1"));
+    }
+    if (!TestDb::isPostgres()) {
+        // On SQLite a read-only procedure that writes is stopped, and the connection is
+        // writable again afterwards.
+        p.setParam("ANOTE", "write");
+        QVERIFY_THROWS_EXCEPTION(DbError, p.exec());
+        QCOMPARE(countT1(*m_db), QStringLiteral("0"));
+        m_db->exec(QStringLiteral("INSERT INTO T1 (K) VALUES ('B')"));
+        QCOMPARE(countT1(*m_db), QStringLiteral("1"));
+    }
+}
+
+void TestDatabase::autonomousWriteSurvivesRollback()
+{
+    registerSafetyProcedures();
+    StoredProc p(*m_db);
+    p.setName(QStringLiteral("PR_TST000_04"));
+    p.setParam("AK", "CARD");
+    if (!TestDb::isPostgres()) {
+        // SQLite: the card row is written before the save starts, as the payment flow does.
+        p.exec();
+        Transaction tx(*m_db);
+        m_db->exec(QStringLiteral("INSERT INTO T1 (K) VALUES ('BILL')"));
+        tx.rollback();
+    } else {
+        Transaction tx(*m_db);
+        m_db->exec(QStringLiteral("INSERT INTO T1 (K) VALUES ('BILL')"));
+        p.exec();  // commits at once on the second connection
+        tx.rollback();
+    }
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT K FROM T1")), QStringLiteral("CARD"));
+}
+
+void TestDatabase::autonomousWriteInsideSqliteSaveFailsAtOnce()
+{
+    if (TestDb::isPostgres())
+        QSKIP("PostgreSQL takes an autonomous write beside an open save");
+    registerSafetyProcedures();
+    StoredProc p(*m_db);
+    p.setName(QStringLiteral("PR_TST000_04"));
+    p.setParam("AK", "CARD");
+    Transaction tx(*m_db);
+    try {
+        p.exec();
+        QFAIL("an autonomous write joined or waited for this process's own save");
+    } catch (const DbError &e) {
+        // Refused before trying: not the busy-timeout failure of a locked file.
+        QVERIFY2(e.text().contains(QStringLiteral("저장 트랜잭션 밖에서")), qPrintable(e.text()));
+    }
+    QVERIFY(m_db->inTransaction());  // the save itself is untouched and can go on
+    m_db->exec(QStringLiteral("INSERT INTO T1 (K) VALUES ('BILL')"));
+    tx.commit();
+    QCOMPARE(countT1(*m_db), QStringLiteral("1"));
+}
+
+void TestDatabase::autonomousRefusalLeavesNothing()
+{
+    registerSafetyProcedures();
+    StoredProc p(*m_db);
+    p.setName(QStringLiteral("PR_TST000_04"));
+    p.setParam("AK", "CARD");
+    p.setParam("ANOTE", "refuse");
+    p.exec();
+    QCOMPARE(p.errorText(), QStringLiteral("거절되었습니다."));
+    QCOMPARE(countT1(*m_db), QStringLiteral("0"));
+    QVERIFY(!m_db->autonomous().inTransaction());
+}
+
+void TestDatabase::callContextFillsAudit()
+{
+    registerSafetyProcedures();
+    m_db->setCallContext({QStringLiteral("1001"), QStringLiteral("10.0.0.7"), QStringLiteral("HAI030")});
+    StoredProc p(*m_db);
+    p.setName(QStringLiteral("PR_TST000_04"));
+    p.setParam("AK", "A");
+    p.exec();  // the autonomous connection carries the same caller
+    p.setParam("AK", "B");
+    p.setParam("AU_EMP_NO", "2002");
+    p.exec();  // an audit value given by the screen wins
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT NOTE FROM T1 WHERE K = 'A'")),
+             QStringLiteral("1001@10.0.0.7"));
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT NOTE FROM T1 WHERE K = 'B'")),
+             QStringLiteral("2002@10.0.0.7"));
 }
 
 void TestDatabase::missingSqliteFileIsAnError()

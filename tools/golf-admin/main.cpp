@@ -6,14 +6,17 @@
 #include "FeeCommands.h"
 #include "FeeDemo.h"
 #include "Password.h"
+#include "Procedures.h"
 #include "Schema.h"
 #include "Scramble.h"
 #include "Server.h"
+#include "Utils.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QDate>
 #include <QElapsedTimer>
+#include <QSet>
 #include <QSettings>
 #include <QTextStream>
 
@@ -43,6 +46,10 @@ const char *kUsage =
     "  set-password  --db TARGET --emp NO  store a salted hash of the password read from stdin\n"
     "  write-pass    --ini FILE           write TKUpdate.ini [PROGRAM] PASS for the database\n"
     "                                     password read from stdin (scrambled form)\n"
+    "  procedures                         list every procedure with its parameters\n"
+    "  call          --db TARGET --emp NO [--ip ADDR] PROC NAME=VALUE ...\n"
+    "                                     run one procedure in its own transaction as that\n"
+    "                                     employee and workstation; prints its outputs\n"
     "\n"
     "TARGET is a SQLite file path, or pg://host[:port]/dbname for PostgreSQL with\n"
     "--user NAME; the PostgreSQL password comes from the environment (PGPASSWORD).\n";
@@ -53,10 +60,94 @@ QString readSecretLine()
     return in.readLine();
 }
 
-int fail(const QString &message)
+int fail(const QString &message, int code = 1)
 {
     err() << "golf-admin: " << message << Qt::endl;
-    return 1;
+    return code;
+}
+
+// Exit codes of "call": 0 done, 1 the database failed, 2 bad command line, 3 the procedure
+// refused.
+constexpr int kCallBadInput = 2;
+constexpr int kCallRefused = 3;
+
+void listProcedures()
+{
+    const db::ProcRegistry &registry = db::ProcRegistry::instance();
+    for (const QString &name : registry.names()) {
+        const db::ProcKind kind = registry.kind(name);
+        out() << name
+              << (kind == db::ProcKind::ReadOnly     ? " (read-only)"
+                  : kind == db::ProcKind::Autonomous ? " (commits at once)"
+                                                     : "")
+              << Qt::endl;
+        for (const db::ProcParam &p : registry.params(name))
+            out() << "  " << (p.output ? "out " : "in  ") << p.name << Qt::endl;
+    }
+}
+
+// golf-admin call: NAME=VALUE arguments bound by name; AU_EMP_NO and AU_IP default to the
+// call's employee and workstation.
+int callProcedure(db::Database &database, const QStringList &args, const QString &emp,
+                  const QString &ip)
+{
+    const QString procName = args.value(1).trimmed().toUpper();
+    if (procName.isEmpty())
+        return fail(QStringLiteral("call: the procedure name is missing"), kCallBadInput);
+    if (!db::ProcRegistry::instance().contains(procName))
+        return fail(QStringLiteral("call: no procedure %1 (see golf-admin procedures)").arg(procName),
+                    kCallBadInput);
+    if (emp.trimmed().isEmpty())
+        return fail(QStringLiteral("call: --emp is required"), kCallBadInput);
+    if (database.scalar(QStringLiteral("SELECT COUNT(*) FROM ZA010MS WHERE EMP_NO = :EMP_NO"),
+                        {{QStringLiteral("EMP_NO"), emp.trimmed()}})
+        != QLatin1String("1"))
+        return fail(QStringLiteral("call: no employee %1").arg(emp), kCallBadInput);
+    db::StoredProc proc(database);
+    proc.setName(procName);
+    QSet<QString> given;
+    for (const QString &arg : args.mid(2)) {
+        const qsizetype eq = arg.indexOf(QLatin1Char('='));
+        const QString name = arg.left(eq).trimmed().toUpper();
+        if (eq <= 0 || name.isEmpty())
+            return fail(QStringLiteral("call: '%1' is not NAME=VALUE").arg(arg), kCallBadInput);
+        bool isInput = false;
+        bool known = false;
+        for (const db::ProcParam &p : proc.params()) {
+            if (p.name == name) {
+                known = true;
+                isInput = !p.output;
+            }
+        }
+        if (!known)
+            return fail(QStringLiteral("call: %1 has no parameter %2; its parameters: %3")
+                            .arg(procName, name, proc.paramNames().join(QLatin1Char(' '))),
+                        kCallBadInput);
+        if (!isInput)
+            return fail(QStringLiteral("call: %1 is an output of %2").arg(name, procName),
+                        kCallBadInput);
+        if (given.contains(name))
+            return fail(QStringLiteral("call: %1 is given twice").arg(name), kCallBadInput);
+        given.insert(name);
+        proc.setParam(name, arg.mid(eq + 1));
+    }
+    if (proc.hasParam(QStringLiteral("AU_EMP_NO")) && !given.contains(QStringLiteral("AU_EMP_NO")))
+        proc.setParam(QStringLiteral("AU_EMP_NO"), emp.trimmed());
+    if (proc.hasParam(QStringLiteral("AU_IP")) && !given.contains(QStringLiteral("AU_IP")))
+        proc.setParam(QStringLiteral("AU_IP"), ip);
+    database.setCallContext({emp.trimmed(), ip, QStringLiteral("golf-admin")});
+    try {
+        proc.exec();  // its own transaction: rolled back on a refusal or an error
+    } catch (const db::DbError &e) {
+        return fail(e.text(), kCallRefused);
+    }
+    for (const db::ProcParam &p : proc.params()) {
+        if (p.output)
+            out() << p.name << "=" << proc.param(p.name) << Qt::endl;
+    }
+    if (proc.failed())
+        return fail(proc.errorText(), kCallRefused);
+    return 0;
 }
 
 } // namespace
@@ -73,6 +164,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("ini"), QStringLiteral("ini file"), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("date"), QStringLiteral("today, yyyymmdd"), QStringLiteral("YMD")});
     parser.addOption({QStringLiteral("csv"), QStringLiteral("fee CSV file"), QStringLiteral("FILE")});
+    parser.addOption({QStringLiteral("ip"), QStringLiteral("workstation address"), QStringLiteral("ADDR")});
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     const QString command = args.value(0);
@@ -96,10 +188,19 @@ int main(int argc, char *argv[])
         return 0;
     }
 
+    try {
+        server::registerServer();
+    } catch (const db::ProcRegistryError &e) {
+        return fail(QString::fromUtf8(e.what()));
+    }
+    if (command == QLatin1String("procedures")) {
+        listProcedures();
+        return 0;
+    }
+
     const QString target = parser.value(QStringLiteral("db"));
     if (target.isEmpty())
-        return fail(QStringLiteral("--db is required"));
-    server::registerServer();
+        return fail(QStringLiteral("--db is required"), command == QLatin1String("call") ? 2 : 1);
     db::Database database(QStringLiteral("golf_admin"));
     database.setTarget(db::ConnectTarget::parse(target, parser.value(QStringLiteral("user")),
                                             qEnvironmentVariable("PGPASSWORD")));
@@ -151,6 +252,11 @@ int main(int argc, char *argv[])
             err() << Qt::endl;
             out() << rows << " rows in " << secs << " s (" << qint64(rows / secs)
                   << " rows/s)" << Qt::endl;
+        } else if (command == QLatin1String("call")) {
+            QString ip = parser.value(QStringLiteral("ip")).trimmed();
+            if (ip.isEmpty())
+                ip = GetLocalIp();
+            return callProcedure(database, args, parser.value(QStringLiteral("emp")), ip);
         } else if (command == QLatin1String("set-password")) {
             const QString emp = parser.value(QStringLiteral("emp"));
             if (emp.isEmpty())

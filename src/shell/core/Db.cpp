@@ -648,7 +648,8 @@ bool Database::open(QString *errorText)
         if (m_target.backend == Backend::SQLite) {
             rawExec(QStringLiteral("PRAGMA busy_timeout = 15000"));
             rawExec(QStringLiteral("PRAGMA journal_mode = WAL"));
-            rawExec(QStringLiteral("PRAGMA synchronous = NORMAL"));
+            // A committed payment must survive a power cut: every commit reaches the disk.
+            rawExec(QStringLiteral("PRAGMA synchronous = FULL"));
             rawExec(QStringLiteral("PRAGMA foreign_keys = ON"));
         } else {
             rawExec(QStringLiteral("SET client_encoding = 'UTF8'"));
@@ -667,6 +668,8 @@ bool Database::open(QString *errorText)
 
 void Database::close()
 {
+    if (m_peer)
+        m_peer->close();
     if (m_db.isValid() && m_db.isOpen()) {
         if (m_inTransaction)
             rollback();
@@ -703,6 +706,43 @@ void Database::rawExec(const QString &statement)
         const QSqlError e = q.lastError();
         throw DbError(e.databaseText().isEmpty() ? e.text() : e.databaseText(), e.nativeErrorCode());
     }
+}
+
+void Database::requireTransaction(const QString &what) const
+{
+    if (!m_inTransaction)
+        throw DbError(QStringLiteral("%1: 트랜잭션 밖에서는 실행할 수 없습니다.").arg(what));
+}
+
+Database &Database::autonomous()
+{
+    if (m_peerOf)
+        return *this;  // already the autonomous connection: its own transaction serves
+    if (m_target.backend == Backend::SQLite && m_inTransaction) {
+        throw DbError(QStringLiteral(
+            "저장 중인 작업이 끝나지 않아 즉시 기록해야 할 자료를 기록할 수 없습니다.\r"
+            "(이 작업은 저장 트랜잭션 밖에서 해야 합니다.)"));
+    }
+    if (!m_peer) {
+        m_peer = std::make_unique<Database>(m_name + QStringLiteral("#autonomous"));
+        m_peer->m_peerOf = this;
+    }
+    m_peer->setTarget(m_target);
+    m_peer->setCallContext(m_context);
+    if (!m_peer->isOpen()) {
+        QString error;
+        if (!m_peer->open(&error))
+            throw DbError(QStringLiteral("즉시 기록용 연결을 열 수 없습니다: %1").arg(error));
+    }
+    return *m_peer;
+}
+
+void runAutonomous(Database &db, const std::function<void(Database &)> &work)
+{
+    Database &peer = db.autonomous();
+    Transaction tx(peer);
+    work(peer);
+    tx.commit();
 }
 
 void Database::begin()

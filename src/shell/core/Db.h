@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 
 struct pg_result;
 
@@ -85,6 +86,15 @@ ParsedSql parseNamedSql(const QString &sql);
 
 class Database;
 struct Cursor;
+
+// Who is calling: the employee, the workstation and the screen. Procedures read it to record who
+// did what and whose marks and holds they touch, without extra parameters.
+struct CallContext
+{
+    QString empNo;
+    QString ip;
+    QString program;
+};
 
 // Runs after every successful open (the server registers its SQLite functions here).
 void addOpenHook(std::function<void(Database &)> hook);
@@ -180,6 +190,9 @@ public:
     quint64 generation() const { return m_generation; }
 
     bool inTransaction() const { return m_inTransaction; }
+    // Throws DbError naming `what` unless a transaction is open (counters and row locks mean
+    // nothing in autocommit).
+    void requireTransaction(const QString &what) const;
     void begin();
     void commit();
     void rollback() noexcept;
@@ -193,6 +206,17 @@ public:
 
     QStringList tables();
 
+    void setCallContext(const CallContext &context) { m_context = context; }
+    const CallContext &callContext() const { return m_context; }
+
+    // A second connection to the same target for writes that must outlive this connection's
+    // transaction (card and cash-receipt rows, signatures, prepaid top-ups): each use commits at
+    // once. Opened on first use with this connection's call context. On SQLite the file has one
+    // writer: while this connection holds its write transaction the call fails at once instead
+    // of waiting for a lock this process itself holds.
+    Database &autonomous();
+    bool isAutonomousPeer() const { return m_peerOf != nullptr; }
+
 private:
     friend class Transaction;
     void rawExec(const QString &statement);
@@ -205,7 +229,14 @@ private:
     bool m_rollbackOnly = false;
     bool m_createIfMissing = false;
     quint64 m_generation = 0;
+    CallContext m_context;
+    std::unique_ptr<Database> m_peer;
+    Database *m_peerOf = nullptr;
 };
+
+// Runs `work` on the autonomous connection of `db` in a transaction of its own and commits it.
+// A DbError from `work` rolls that transaction back and propagates.
+void runAutonomous(Database &db, const std::function<void(Database &)> &work);
 
 // Scoped transaction: starts one when none is active and rolls it back unless committed.
 // Nested scopes join the outer one; only the outermost commits. An inner scope left by an
@@ -228,5 +259,23 @@ private:
     bool m_owner = false;
     bool m_done = false;
 };
+
+// Runs `work` inside a transaction: the caller's when one is open (joined), else one of its own
+// that commits when `work` returns and rolls back when it throws. Every server write goes
+// through this or a procedure call, so that a failure in its last statement leaves nothing of
+// its first ones behind and its row locks hold until the end.
+template<typename F>
+auto inTransaction(Database &db, F &&work) -> decltype(work())
+{
+    Transaction tx(db);
+    if constexpr (std::is_void_v<decltype(work())>) {
+        work();
+        tx.commit();
+    } else {
+        auto result = work();
+        tx.commit();
+        return result;
+    }
+}
 
 } // namespace db

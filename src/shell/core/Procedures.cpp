@@ -9,7 +9,55 @@ QString norm(const QString &name)
 {
     return name.trimmed().toUpper();
 }
+
+// Runs a read-only call outside a transaction. On SQLite the connection refuses writes for the
+// duration, so a procedure declared read-only that writes fails instead of writing in
+// autocommit.
+template<typename F>
+void runReadOnly(Database &db, F &&work)
+{
+    if (db.backend() != Backend::SQLite) {
+        work();
+        return;
+    }
+    db.exec(QStringLiteral("PRAGMA query_only = 1"));
+    try {
+        work();
+    } catch (...) {
+        db.exec(QStringLiteral("PRAGMA query_only = 0"));
+        throw;
+    }
+    db.exec(QStringLiteral("PRAGMA query_only = 0"));
+}
 } // namespace
+
+ProcDecl::ProcDecl(const QString &name, ProcKind kind) : m_name(norm(name)), m_kind(kind) {}
+
+void ProcDecl::append(const QString &name, bool output)
+{
+    const QString n = norm(name);
+    if (!n.startsWith(QLatin1Char('A')))
+        throw ProcRegistryError(QStringLiteral("%1: parameter %2 does not start with A")
+                                    .arg(m_name, n).toStdString());
+    for (const ProcParam &p : m_params) {
+        if (p.name == n)
+            throw ProcRegistryError(QStringLiteral("%1: parameter %2 declared twice")
+                                        .arg(m_name, n).toStdString());
+    }
+    m_params.append({n, output});
+}
+
+InParam ProcDecl::in(const char *name)
+{
+    append(QString::fromLatin1(name), false);
+    return {m_params.last().name};
+}
+
+OutParam ProcDecl::out(const char *name)
+{
+    append(QString::fromLatin1(name), true);
+    return {m_params.last().name};
+}
 
 ProcCall::ProcCall(Database &db, const QString &name, const QList<ProcParam> &params,
                    QHash<QString, QString> &values)
@@ -36,7 +84,51 @@ QString ProcCall::in(const QString &param) const
 
 qint64 ProcCall::inInt(const QString &param) const
 {
-    return TextToInt64(in(param).trimmed());
+    const QString text = in(param).trimmed();
+    if (text.isEmpty())
+        return 0;
+    bool ok = true;
+    for (qsizetype i = 0; i < text.size() && ok; ++i) {
+        const QChar c = text.at(i);
+        ok = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+             || (i == 0 && text.size() > 1 && (c == QLatin1Char('-') || c == QLatin1Char('+')));
+    }
+    qint64 value = 0;
+    if (ok)
+        value = text.toLongLong(&ok, 10);
+    if (!ok) {
+        throw DbError(QStringLiteral("%1: %2의 값 '%3'은(는) 숫자가 아닙니다.")
+                          .arg(m_name, norm(param), text));
+    }
+    return value;
+}
+
+QString ProcCall::date(const InParam &param, bool allowBlank) const
+{
+    const QString text = in(param.name).trimmed();
+    if (text.isEmpty() && allowBlank)
+        return text;
+    bool digits = text.size() == 8;
+    for (QChar c : text)
+        digits = digits && c >= QLatin1Char('0') && c <= QLatin1Char('9');
+    if (!digits || !IsDateText(text)) {
+        throw DbError(QStringLiteral("%1: %2의 값 '%3'은(는) 올바른 날짜(yyyymmdd)가 아닙니다.")
+                          .arg(m_name, param.name, text));
+    }
+    return text;
+}
+
+QString ProcCall::empNo() const
+{
+    const QString given = find(QStringLiteral("AU_EMP_NO")) ? in(QStringLiteral("AU_EMP_NO"))
+                                                            : QString();
+    return given.trimmed().isEmpty() ? context().empNo : given;
+}
+
+QString ProcCall::ip() const
+{
+    const QString given = find(QStringLiteral("AU_IP")) ? in(QStringLiteral("AU_IP")) : QString();
+    return given.trimmed().isEmpty() ? context().ip : given;
 }
 
 void ProcCall::out(const QString &param, const QString &value)
@@ -68,24 +160,41 @@ ProcRegistry &ProcRegistry::instance()
     return registry;
 }
 
-void ProcRegistry::add(const QString &name, const QStringList &params, ProcBody body)
+void ProcRegistry::add(const ProcDecl &decl, ProcBody body)
 {
-    Entry e;
+    if (decl.name().isEmpty() || !body)
+        throw ProcRegistryError("a procedure needs a name and a body");
+    if (m_entries.contains(decl.name())) {
+        throw ProcRegistryError(
+            QStringLiteral("procedure %1 is registered twice").arg(decl.name()).toStdString());
+    }
+    m_entries.insert(decl.name(), Entry{decl.params(), decl.kind(), std::move(body)});
+}
+
+void ProcRegistry::add(const QString &name, const QStringList &params, ProcBody body,
+                       ProcKind kind)
+{
+    ProcDecl decl(name, kind);
     for (QString p : params) {
         p = p.trimmed();
-        ProcParam pp;
-        if (p.endsWith(QLatin1String(" OUT"), Qt::CaseInsensitive)) {
-            pp.output = true;
-            p.chop(4);
-        } else if (p.endsWith(QLatin1String(":out"), Qt::CaseInsensitive)) {
-            pp.output = true;
+        bool output = false;
+        if (p.endsWith(QLatin1String(" OUT"), Qt::CaseInsensitive)
+            || p.endsWith(QLatin1String(":out"), Qt::CaseInsensitive)) {
+            output = true;
             p.chop(4);
         }
-        pp.name = norm(p);
-        e.params.append(pp);
+        const QByteArray n = p.trimmed().toLatin1();
+        if (output)
+            decl.out(n.constData());
+        else
+            decl.in(n.constData());
     }
-    e.body = std::move(body);
-    m_entries.insert(norm(name), std::move(e));
+    add(decl, std::move(body));
+}
+
+ProcKind ProcRegistry::kind(const QString &name) const
+{
+    return m_entries.value(norm(name)).kind;
 }
 
 bool ProcRegistry::contains(const QString &name) const
@@ -146,6 +255,7 @@ void StoredProc::setName(const QString &procName)
         throw DbError(QStringLiteral("프로시저가 없습니다: %1").arg(procName));
     m_name = n;
     m_params = ProcRegistry::instance().params(n);
+    m_kind = ProcRegistry::instance().kind(n);
     m_values.clear();
 }
 
@@ -194,8 +304,31 @@ void StoredProc::exec()
         if (p.output)
             m_values.remove(p.name);
     }
-    Transaction tx(m_db);
-    ProcCall call(m_db, m_name, m_params, m_values);
+    switch (m_kind) {
+    case ProcKind::ReadOnly:
+        if (m_db.inTransaction()) {
+            ProcCall call(m_db, m_name, m_params, m_values);
+            body(call);
+        } else {
+            runReadOnly(m_db, [&] {
+                ProcCall call(m_db, m_name, m_params, m_values);
+                body(call);
+            });
+        }
+        return;
+    case ProcKind::Autonomous:
+        runBody(m_db.autonomous(), body);  // owns the twin's transaction: commits at once
+        return;
+    case ProcKind::Write:
+        runBody(m_db, body);
+        return;
+    }
+}
+
+void StoredProc::runBody(Database &db, const ProcBody &body)
+{
+    Transaction tx(db);
+    ProcCall call(db, m_name, m_params, m_values);
     body(call);  // a DbError leaves tx unfinished: rolled back (own) or doomed (caller's)
     if (tx.owns() && failed())
         tx.rollback();
