@@ -6,6 +6,7 @@
 #include "Db.h"
 #include "Globals.h"
 #include "MessageBoxes.h"
+#include "Procedures.h"
 #include "TfrmZZD000.h"
 
 #include <QDir>
@@ -300,30 +301,50 @@ bool SaveSignImage(db::Database &db, const QString &saleDate, const QString &upj
         if (!file.open(QIODevice::ReadOnly))
             return false;
         const QByteArray image = file.readAll();
-        db::Query q(db);
-        q.setSql(QStringLiteral(
-                     "INSERT INTO IA030DT (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, SALE_YN, "
-                     "PAY_SEQ, SALE_AMT, CARD_NO, AGREE_NO, SIGN_IMAGE, U_EMP_NO, U_DATE, U_IP) "
-                     "VALUES (:SALE_DATE, :UPJANG_CODE, :POS_NO, :BILL_NO, :SALE_YN, :PAY_SEQ, "
-                     ":SALE_AMT, :CARD_NO, :AGREE_NO, :SIGN_IMAGE, :U_EMP_NO, ")
-                 + db.dialect().nowText() + QStringLiteral(", :U_IP)"));
-        q.bind(QStringLiteral("SALE_DATE"), saleDate);
-        q.bind(QStringLiteral("UPJANG_CODE"), upjangCode);
-        q.bind(QStringLiteral("POS_NO"), posNo);
-        q.bind(QStringLiteral("BILL_NO"), billNo);
-        q.bind(QStringLiteral("SALE_YN"), saleYN);
-        q.bind(QStringLiteral("PAY_SEQ"), paySeq);
-        q.bind(QStringLiteral("SALE_AMT"), QString::number(amount));
-        q.bind(QStringLiteral("CARD_NO"), cardNo);
-        q.bind(QStringLiteral("AGREE_NO"), agreeNo);
-        q.bindBytes(QStringLiteral("SIGN_IMAGE"), image);
-        q.bind(QStringLiteral("U_EMP_NO"), EmpNo);
-        q.bind(QStringLiteral("U_IP"), LocalIp);
-        q.exec();
+        // The signature belongs to an approval that stands at the network: it is committed at
+        // once, whatever later becomes of the payment save.
+        db::runAutonomous(db, [&](db::Database &adb) {
+            db::Query q(adb);
+            q.setSql(QStringLiteral(
+                         "INSERT INTO IA030DT (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, SALE_YN, "
+                         "PAY_SEQ, SALE_AMT, CARD_NO, AGREE_NO, SIGN_IMAGE, U_EMP_NO, U_DATE, U_IP) "
+                         "VALUES (:SALE_DATE, :UPJANG_CODE, :POS_NO, :BILL_NO, :SALE_YN, :PAY_SEQ, "
+                         ":SALE_AMT, :CARD_NO, :AGREE_NO, :SIGN_IMAGE, :U_EMP_NO, ")
+                     + db.dialect().nowText() + QStringLiteral(", :U_IP)"));
+            q.bind(QStringLiteral("SALE_DATE"), saleDate);
+            q.bind(QStringLiteral("UPJANG_CODE"), upjangCode);
+            q.bind(QStringLiteral("POS_NO"), posNo);
+            q.bind(QStringLiteral("BILL_NO"), billNo);
+            q.bind(QStringLiteral("SALE_YN"), saleYN);
+            q.bind(QStringLiteral("PAY_SEQ"), paySeq);
+            q.bind(QStringLiteral("SALE_AMT"), QString::number(amount));
+            q.bind(QStringLiteral("CARD_NO"), cardNo);
+            q.bind(QStringLiteral("AGREE_NO"), agreeNo);
+            q.bindBytes(QStringLiteral("SIGN_IMAGE"), image);
+            q.bind(QStringLiteral("U_EMP_NO"), EmpNo);
+            q.bind(QStringLiteral("U_IP"), LocalIp);
+            q.exec();
+        });
         return true;
     } catch (const std::exception &) {
         return false;
     }
+}
+
+QString RecordCardRow(db::Database &db, const QString &programFolder,
+                      const QHash<QString, QString> &inputs)
+{
+    db::StoredProc proc(db);
+    proc.setName(QStringLiteral("PR_HZI010_03"));
+    for (auto it = inputs.begin(); it != inputs.end(); ++it)
+        proc.setParam(it.key(), it.value());
+    proc.exec();
+    if (proc.failed())
+        throw db::DbError(proc.errorText());
+    CardJournal(folderOf(programFolder))
+        .markRecorded(inputs.value(QStringLiteral("AAGREE_NO")),
+                      inputs.value(QStringLiteral("AAGREE_DATE")));
+    return proc.param(QStringLiteral("APAYSEQ"));
 }
 
 int ReportUnfinishedCardTransactions(const QString &programFolder, db::Database *db)

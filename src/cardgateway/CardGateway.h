@@ -6,6 +6,7 @@
 #include "TPOSCard.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 
 namespace db {
@@ -74,6 +75,15 @@ bool SaveSignImage(db::Database &db, const QString &saleDate, const QString &upj
                    const QString &posNo, const QString &imageFile, const QString &agreeNo,
                    const QString &cardNo, qint64 amount, const QString &paySeq,
                    const QString &saleYN, const QString &billNo);
+
+// Records the card row of an approval or cancellation the network has answered
+// (PR_HZI010_03 with `inputs`, its parameters by name). The row is written on the autonomous
+// connection and committed at once, so a later rollback of the payment save cannot take it
+// away; only after that commit is the journal entry (by AAGREE_NO and AAGREE_DATE) marked
+// recorded. Returns the row's payment sequence. Throws db::DbError when the row could not be
+// written: the journal then still lists the approval for the cashier.
+QString RecordCardRow(db::Database &db, const QString &programFolder,
+                      const QHash<QString, QString> &inputs);
 
 // The card journal at start-up: approvals and cancellations found in the card table are
 // marked recorded; what is left (no answer, or never recorded) is shown to the cashier with

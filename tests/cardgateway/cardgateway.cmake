@@ -15,4 +15,4 @@ golf_test(cardgateway Gateway SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_gateway.cpp
 target_compile_definitions(test_cardgateway_Gateway PRIVATE ${cardgateway_standin_defs})
 add_dependencies(test_cardgateway_Gateway KSCAT ksnetcomm ksnetcomm_noexport)
 golf_test(cardgateway CardJournal SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_cardjournal.cpp
-    LIBS golf_cardgateway DB)
+    LIBS golf_cardgateway golf_server DB)

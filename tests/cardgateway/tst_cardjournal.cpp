@@ -6,6 +6,8 @@
 #include "Db.h"
 #include "Globals.h"
 #include "MessageBoxes.h"
+#include "Procedures.h"
+#include "Server.h"
 #include "TestDb.h"
 
 #include <QtTest>
@@ -288,6 +290,106 @@ private Q_SLOTS:
         QVERIFY(!SaveSignImage(db, QStringLiteral("20260303"), QStringLiteral("2001"),
                                QStringLiteral("01"), file, QStringLiteral("1"), {}, 1,
                                QStringLiteral("1"), QStringLiteral("Y"), QStringLiteral("1D")));
+    }
+
+    // The card row of an approval is committed at once, and only then is the journal entry
+    // marked recorded: a failed write leaves the approval listed for the cashier.
+    void recordCardRowThenJournal()
+    {
+        server::registerServer();
+        db::Database db(QStringLiteral("cardrow"));
+        QString error;
+        QVERIFY2(TestDb::openWithSchema(db, &error), qPrintable(error));
+        db.setCallContext({QStringLiteral("1001"), QStringLiteral("10.0.0.7"), {}});
+        CardJournal journal(m_folder);
+        auto approve = [&](const QString &agreeNo) {
+            const QString id = journal.begin(request(0, true, 55000, QStringLiteral("9430******")));
+            journal.finish(id, QStringLiteral("approved"), QStringLiteral("0000"), {}, agreeNo,
+                           QStringLiteral("20260303"), QStringLiteral("140509"), {});
+        };
+        auto inputs = [](const QString &agreeNo, const QString &amount) {
+            return QHash<QString, QString>{
+                {QStringLiteral("ASALE_DATE"), QStringLiteral("20260303")},
+                {QStringLiteral("AUPJANG_CODE"), QStringLiteral("2001")},
+                {QStringLiteral("APOS_NO"), QStringLiteral("01")},
+                {QStringLiteral("ABILL_NO"), QStringLiteral("1012D")},
+                {QStringLiteral("ASALE_YN"), QStringLiteral("Y")},
+                {QStringLiteral("AAGREE_YN"), QStringLiteral("Y")},
+                {QStringLiteral("ASALE_AMT"), amount},
+                {QStringLiteral("ACARD_NO"), QStringLiteral("943012******1234")},
+                {QStringLiteral("AAGREE_NO"), agreeNo},
+                {QStringLiteral("AAGREE_DATE"), QStringLiteral("20260303")},
+                {QStringLiteral("AEDITSTATUS"), QStringLiteral("1")}};
+        };
+        auto open = [&] {
+            QStringList nos;
+            for (const CardJournal::Entry &e : journal.unfinished())
+                nos << e.agreeNo;
+            return nos;
+        };
+        auto rows = [&] {
+            return db.scalar(QStringLiteral("SELECT COUNT(*) FROM IA030MS"));
+        };
+
+        approve(QStringLiteral("30000001"));
+        QCOMPARE(RecordCardRow(db, m_folder, inputs(QStringLiteral("30000001"),
+                                                     QStringLiteral("55000"))),
+                 QStringLiteral("1"));
+        QVERIFY(open().isEmpty());
+        QCOMPARE(db.scalar(QStringLiteral("SELECT U_EMP_NO || '@' || U_IP FROM IA030MS")),
+                 QStringLiteral("1001@10.0.0.7"));
+
+        // A row that cannot be written: the approval stays listed.
+        approve(QStringLiteral("30000002"));
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 RecordCardRow(db, m_folder, inputs(QStringLiteral("30000002"),
+                                                                    QStringLiteral("55,000"))));
+        QCOMPARE(open(), QStringList{QStringLiteral("30000002")});
+        QCOMPARE(rows(), QStringLiteral("1"));
+
+        approve(QStringLiteral("30000003"));
+        db::Transaction save(db);
+        if (TestDb::isPostgres()) {
+            // Written beside the open save, and kept when the save is rolled back.
+            QCOMPARE(RecordCardRow(db, m_folder, inputs(QStringLiteral("30000003"),
+                                                         QStringLiteral("20000"))),
+                     QStringLiteral("2"));
+            save.rollback();
+            QCOMPARE(rows(), QStringLiteral("2"));
+            QCOMPARE(open(), QStringList{QStringLiteral("30000002")});
+        } else {
+            // SQLite has one writer: refused at once while this process holds its save.
+            QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                     RecordCardRow(db, m_folder,
+                                                   inputs(QStringLiteral("30000003"),
+                                                          QStringLiteral("20000"))));
+            save.rollback();
+            QCOMPARE(rows(), QStringLiteral("1"));
+            QCOMPARE(open(), (QStringList{QStringLiteral("30000002"), QStringLiteral("30000003")}));
+        }
+    }
+
+    // The signature of an approval is kept when the payment save that follows is rolled back.
+    void signatureOutlivesTheSave()
+    {
+        if (!TestDb::isPostgres())
+            QSKIP("on SQLite the signature is written before the save starts");
+        db::Database db(QStringLiteral("sign2"));
+        QString error;
+        QVERIFY2(TestDb::open(db, &error), qPrintable(error));
+        createCardTables(db);
+        const QString file = m_folder + QStringLiteral("sign.bmp");
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("BM1234");
+        }
+        db::Transaction save(db);
+        QVERIFY(SaveSignImage(db, QStringLiteral("20260303"), QStringLiteral("2001"),
+                              QStringLiteral("01"), file, QStringLiteral("30001234"), {}, 1000,
+                              QStringLiteral("1"), QStringLiteral("Y"), QStringLiteral("1012D")));
+        save.rollback();
+        QCOMPARE(db.scalar(QStringLiteral("SELECT COUNT(*) FROM IA030DT")), QStringLiteral("1"));
     }
 };
 

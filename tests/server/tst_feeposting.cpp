@@ -42,6 +42,7 @@ private slots:
     void cartPrice();
     void teamCartCharge();
     void rollbackLeavesNothing();
+    void failedLastStatementLeavesNothing();
 
 private:
     QHash<QString, QString> row(const VisitKey &v, const QString &menuGubun);
@@ -336,6 +337,38 @@ void TestFeePosting::rollbackLeavesNothing()
     }   // not committed
     QCOMPARE(count(visit("101"), QStringLiteral("21")), 0);
     QCOMPARE(count(visit("101"), QStringLiteral("22")), 0);
+}
+
+void TestFeePosting::failedLastStatementLeavesNothing()
+{
+    // Called on its own (no save around it), re-posting the team's cart charge removes the old
+    // rows and inserts one per player. When the insert for the last player fails, the removal
+    // and the first inserts must not stay: the helper runs in a transaction of its own.
+    const server::TeamKey team{kWeekday, QStringLiteral("IC"), kTime};
+    QCOMPARE(server::postTeamCartCharge(m_db, team, 1, 0, kAudit), 3);
+    const QString before = m_db.scalar(QStringLiteral(
+        "SELECT COUNT(*) || '/' || SUM(SALE_AMT) FROM HA020MS WHERE MENU_GUBUN = '22'"));
+    if (TestDb::isPostgres()) {
+        m_db.exec(QStringLiteral(
+            "CREATE FUNCTION TST_REFUSE_103() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+            "IF NEW.LOCKER_NO = '103' THEN RAISE EXCEPTION 'refused for 103'; END IF; "
+            "RETURN NEW; END $$"));
+        m_db.exec(QStringLiteral("CREATE TRIGGER TST_REFUSE BEFORE INSERT ON HA020MS FOR EACH "
+                                 "ROW EXECUTE FUNCTION TST_REFUSE_103()"));
+    } else {
+        m_db.exec(QStringLiteral("CREATE TRIGGER TST_REFUSE BEFORE INSERT ON HA020MS "
+                                 "WHEN NEW.LOCKER_NO = '103' BEGIN "
+                                 "SELECT RAISE(ABORT, 'refused for 103'); END"));
+    }
+    QVERIFY_THROWS_EXCEPTION(db::DbError, server::postTeamCartCharge(m_db, team, 2, 0, kAudit));
+    QVERIFY(!m_db.inTransaction());
+    m_db.exec(QStringLiteral("DROP TRIGGER TST_REFUSE") +
+              (TestDb::isPostgres() ? QStringLiteral(" ON HA020MS") : QString()));
+    if (TestDb::isPostgres())
+        m_db.exec(QStringLiteral("DROP FUNCTION TST_REFUSE_103()"));
+    QCOMPARE(m_db.scalar(QStringLiteral(
+                 "SELECT COUNT(*) || '/' || SUM(SALE_AMT) FROM HA020MS WHERE MENU_GUBUN = '22'")),
+             before);
 }
 
 QTEST_GUILESS_MAIN(TestFeePosting)

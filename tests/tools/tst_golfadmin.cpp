@@ -1,0 +1,170 @@
+#include "Db.h"
+#include "TestDb.h"
+
+#include <QProcess>
+#include <QtTest>
+
+// golf-admin from a shell: listing the procedures and calling one as an employee at a
+// workstation, with its refusals.
+
+namespace {
+
+struct Run
+{
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+} // namespace
+
+class TestGolfAdmin : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void cleanupTestCase() { m_db.close(); }
+    void procedures();
+    void callPrintsOutputs();
+    void callRefusals_data();
+    void callRefusals();
+
+private:
+    Run admin(const QStringList &args);
+    QStringList dbArgs() const;
+    db::Database m_db{QStringLiteral("golfadmin")};
+    db::ConnectTarget m_target;
+};
+
+Run TestGolfAdmin::admin(const QStringList &args)
+{
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("PGPASSWORD"), m_target.password);
+    p.setProcessEnvironment(env);
+    p.start(qEnvironmentVariable("GOLF_BIN_DIR") + QStringLiteral("/golf-admin"), args);
+    Run r;
+    if (!p.waitForFinished(120000))
+        return r;
+    r.code = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QStringList TestGolfAdmin::dbArgs() const
+{
+    if (m_target.backend == db::Backend::SQLite)
+        return {QStringLiteral("--db"), m_target.database};
+    return {QStringLiteral("--db"),
+            QStringLiteral("pg://%1:%2/%3").arg(m_target.host).arg(m_target.port).arg(
+                m_target.database),
+            QStringLiteral("--user"), m_target.userName};
+}
+
+void TestGolfAdmin::initTestCase()
+{
+    QString error;
+    m_target = TestDb::freshTarget(&error);
+    QVERIFY2(error.isEmpty(), qPrintable(error));
+    const Run created = admin(QStringList{QStringLiteral("init")} + dbArgs());
+    QVERIFY2(created.code == 0, qPrintable(created.err));
+    const Run seeded = admin(QStringList{QStringLiteral("seed-demo")} + dbArgs()
+                             + QStringList{QStringLiteral("--date"), QStringLiteral("20261214")});
+    QVERIFY2(seeded.code == 0, qPrintable(seeded.err));
+    m_db.setTarget(m_target);
+    QVERIFY2(m_db.open(&error), qPrintable(error));
+}
+
+void TestGolfAdmin::procedures()
+{
+    const Run r = admin({QStringLiteral("procedures")});
+    QCOMPARE(r.code, 0);
+    const QStringList lines = r.out.split(QLatin1Char('\n'));
+    const qsizetype at = lines.indexOf(QStringLiteral("PR_HZI010_01 (read-only)"));
+    QVERIFY2(at >= 0, qPrintable(r.out));
+    QCOMPARE(lines.value(at + 1), QStringLiteral("  in  ASALE_DATE"));
+    QCOMPARE(lines.value(at + 8), QStringLiteral("  out ARETURN_CHARGE_GUBUN"));
+    QVERIFY(r.out.contains(QStringLiteral("PR_HZI010_03 (commits at once)")));
+}
+
+void TestGolfAdmin::callPrintsOutputs()
+{
+    const Run r = admin(QStringList{QStringLiteral("call")} + dbArgs()
+                        + QStringList{QStringLiteral("--emp"), QStringLiteral("1001"),
+                                      QStringLiteral("--ip"), QStringLiteral("10.0.0.9"),
+                                      QStringLiteral("PR_HZI010_01"),
+                                      QStringLiteral("ASALE_DATE=20261214"),
+                                      QStringLiteral("ACHARGE_GUBUN=99"),
+                                      QStringLiteral("AROUND_GUBUN=A2"),
+                                      QStringLiteral("ACOME_COURSE=IC"),
+                                      QStringLiteral("ACOME_TIME=0800")});
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    const QStringList lines = r.out.trimmed().split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 12);
+    QVERIFY(lines.first().startsWith(QLatin1String("ARETURN_CHARGE_GUBUN=")));
+    const QString fee = lines.filter(QRegularExpression(QStringLiteral("^AGREEN_FEE="))).value(0);
+    QVERIFY2(fee.mid(11).toLongLong() > 0, qPrintable(r.out));
+
+    // A write: the card row carries the employee and the workstation of the call.
+    const Run w = admin(QStringList{QStringLiteral("call")} + dbArgs()
+                        + QStringList{QStringLiteral("--emp"), QStringLiteral("1001"),
+                                      QStringLiteral("--ip"), QStringLiteral("10.0.0.9"),
+                                      QStringLiteral("PR_HZI010_03"),
+                                      QStringLiteral("ASALE_DATE=20261214"),
+                                      QStringLiteral("AUPJANG_CODE=2001"),
+                                      QStringLiteral("APOS_NO=01"), QStringLiteral("ABILL_NO=7771D"),
+                                      QStringLiteral("ASALE_AMT=10000"),
+                                      QStringLiteral("AAGREE_NO=55550001"),
+                                      QStringLiteral("AEDITSTATUS=1")});
+    QVERIFY2(w.code == 0, qPrintable(w.err));
+    QCOMPARE(w.out.trimmed(), QStringLiteral("APAYSEQ=1"));
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT U_EMP_NO || ' ' || U_IP FROM IA030MS "
+                                        "WHERE BILL_NO = '7771D'")),
+             QStringLiteral("1001 10.0.0.9"));
+}
+
+void TestGolfAdmin::callRefusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");
+    const QStringList card{QStringLiteral("PR_HZI010_03"), QStringLiteral("ASALE_DATE=20261214"),
+                           QStringLiteral("ABILL_NO=8881D"), QStringLiteral("AAGREE_NO=1"),
+                           QStringLiteral("AEDITSTATUS=1")};
+    const QStringList emp{QStringLiteral("--emp"), QStringLiteral("1001")};
+    QTest::newRow("unknown parameter")
+        << emp + card + QStringList{QStringLiteral("ANOPE=1")} << 2 << "has no parameter ANOPE";
+    QTest::newRow("output given") << emp + card + QStringList{QStringLiteral("APAYSEQ=1")} << 2
+                                  << "is an output";
+    QTest::newRow("not name=value") << emp + card + QStringList{QStringLiteral("ASALE_AMT")}
+                                    << 2 << "not NAME=VALUE";
+    QTest::newRow("unknown procedure")
+        << emp + QStringList{QStringLiteral("PR_NONE_01")} << 2 << "no procedure";
+    QTest::newRow("unknown employee")
+        << QStringList{QStringLiteral("--emp"), QStringLiteral("9999")} + card << 2
+        << "no employee";
+    QTest::newRow("malformed amount")
+        << emp + card + QStringList{QStringLiteral("ASALE_AMT=1,000")} << 3
+        << "ASALE_AMT";
+    QTest::newRow("malformed date")
+        << emp + QStringList{QStringLiteral("PR_HZI010_03"), QStringLiteral("ASALE_DATE=2026-12-14"),
+                             QStringLiteral("ABILL_NO=8881D"), QStringLiteral("AAGREE_NO=1"),
+                             QStringLiteral("AEDITSTATUS=1")}
+        << 3 << "ASALE_DATE";
+}
+
+void TestGolfAdmin::callRefusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    const QString before = m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM IA030MS"));
+    const Run r = admin(QStringList{QStringLiteral("call")} + dbArgs() + args);
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.contains(says), qPrintable(r.err));
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM IA030MS")), before);
+}
+
+QTEST_GUILESS_MAIN(TestGolfAdmin)
+#include "tst_golfadmin.moc"
