@@ -138,7 +138,7 @@ QAction *AddHotkey(QWidget *owner, QMenu *menu, const QKeySequence &key, const Q
                    const std::function<void()> &handler,
                    Qt::ShortcutContext context = Qt::WidgetWithChildrenShortcut);
 
-// A push button of the button panels: design name, caption, 80 x 25 at least, no tab stop
+// A push button of the button panels: object name, caption, 80 x 25 at least, no tab stop
 // unless asked.
 class QPushButton;
 class QToolButton;

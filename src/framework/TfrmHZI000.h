@@ -63,7 +63,7 @@ public:
     // Reads qryQuery into the list. False when a parameter has no value (status message).
     bool LoadList();
 
-    // Virtual operations (slot order of the design).
+    // Virtual operations, in the order the save and search cycles call them.
     virtual bool SaveChanges();
     virtual bool AfterSave();
     virtual void ShowCurrentRow();
@@ -85,7 +85,8 @@ public:
     // Ctrl+F2: the change-list viewer.
     virtual void showChangeList();
 
-    // Appends the row to the change list with the state (the rules of the design).
+    // Appends the row to the change list with its state ("1" changed, "2" new, "3" deleted);
+    // a changed or deleted row is listed only when it came from the database (hidden mark "Y").
     void logRow(const QString &state, int row);
 
     bool edtKeyDown(QWidget *field, QKeyEvent *event) override;

@@ -42,7 +42,7 @@ public:
     int savingRowId() const { return m_savingRowId; }
     int lastRowId() const { return m_rowCounter; }
 
-    // Virtual operations (slot order of the design).
+    // Virtual operations, in the order the save and search cycles call them.
     virtual void SaveGridChanges(TRealGrid *grid, TChangeList &changes, db::StoredProc &proc);
     virtual void SaveAll();
     virtual void ExecuteSave();

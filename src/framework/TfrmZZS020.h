@@ -4,7 +4,7 @@
 // navigation buttons `sbtFirst`, `sbtPrior`, `sbtNext`, `sbtLast` at the left of the buttons
 // and `bbtExcel` "Excel" (Ctrl+F11), and the column chooser `popGrid` on the grid.
 //
-// The result (`cdsQuery` of the design) is the grid's: a screen sets up `qryQuery`, then calls
+// The result (the client dataset `cdsQuery`) is the grid's: a screen sets up `qryQuery`, then calls
 // OpenQuery(), which opens it and fills the grid 100 rows at a time.
 
 #include "TfrmZZS010.h"

@@ -1,7 +1,7 @@
 #include "FeeCsv.h"
 
 #include "Cp949.h"
-#include "FeeSchema.h"
+#include "Schema.h"
 #include "Utils.h"
 
 #include <QStringDecoder>
@@ -152,7 +152,7 @@ FeeCsvResult loadFeeCsv(db::Database &db, const QByteArray &content, const QStri
         lines.append(l);
     }
 
-    ensureFeeSchema(db);
+    upgradeSchema(db);
     FeeCsvResult result;
     db::Transaction tx(db);
     CodeCheck codes(db);

@@ -1,7 +1,7 @@
 #include "FeeDemo.h"
 
 #include "FeeCsv.h"
-#include "FeeSchema.h"
+#include "Schema.h"
 #include "Utils.h"
 
 namespace server {
@@ -91,7 +91,7 @@ QString demoFeeCsv()
 
 void seedFeeDemo(db::Database &db, const QDate &today)
 {
-    ensureFeeSchema(db);
+    upgradeSchema(db);
     const bool hasRules = TextToInt64(db.scalar(QStringLiteral("SELECT COUNT(*) FROM HK010MS")))
                           > 0;
     QString csv = hasRules ? QString() : demoFeeCsv();

@@ -11,27 +11,17 @@
 //   HK040MS  tax rules per sales item and charge-kind pattern (LIKE pattern: "0%" member
 //            kinds, "%" every kind, "40" one kind)
 
-#include "Db.h"
 #include "Schema.h"
 
 #include <QList>
 #include <QStringList>
 
-#include <functional>
-
 namespace server {
 
-// The schema steps of the fee tables, in order; each one only adds and may run again on a
-// database that already has its tables (it then adds nothing). The schema's list of steps
-// runs them as its own numbered steps.
-QList<std::function<void(db::Database &)>> feeSchemaSteps();
-
-// The tables the fee steps create (upper case) and their columns, for the schema's checks.
+// The tables step 3 of the schema creates (upper case), their columns, keys and indexes, for
+// the schema's checks (Schema.h). A database gets them from server::upgradeSchema.
 QStringList feeSchemaObjects();
 QList<SchemaColumn> feeSchemaColumns(const QString &object);
-
-// Applies the fee steps when the database lacks the fee tables (tools and tests on a database
-// whose schema does not run them yet). Each step in a transaction of its own.
-void ensureFeeSchema(db::Database &db);
+QList<SchemaIndex> feeSchemaIndexes(const QString &object);
 
 } // namespace server

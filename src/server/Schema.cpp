@@ -1,17 +1,21 @@
 #include "Schema.h"
 
 #include "FeeSchema.h"
+#include "SchemaSteps.h"
 
-#include <QHash>
 #include <QRegularExpression>
-#include <functional>
 
 // The database schema, the same on SQLite and PostgreSQL.
+//
+// What a database gets is the released text of the numbered steps (SchemaSteps.h,
+// schema/*.sql). The tables and views below describe the result, for checks, tests and the
+// demo data; they create nothing. A test holds the two the same.
 //
 // Types: TEXT for codes, dates (yyyymmdd), times (hhmm), names and numbers kept as written;
 // BIGINT for money in won, counts and numeric sequences; the two large objects
 // (IA030DT.SIGN_IMAGE, BX010MS.MEMBER_PHOTO) as BLOB on SQLite and BYTEA on PostgreSQL.
-// Every table carries the audit columns U_EMP_NO, U_IP and U_DATE (yyyymmddhhmmss).
+// Every table carries the audit columns U_EMP_NO, U_IP and U_DATE (yyyymmddhhmmss), but for
+// the two bookkeeping tables SCHEMA_VERSION and NUMBER_COUNTER.
 //
 // HA200MS is addressed as TVUSER.HA200MS by the old client text; here it is the plain table
 // HA200MS of the connection's own schema.
@@ -44,8 +48,9 @@ struct TableDef
     const char *name;
     const char *columns;
     const char *key;      // primary key columns, comma separated
-    const char *uniques;  // unique indexes: "A,B;C,D"
-    const char *indexes;  // plain indexes: "A,B;C"
+    const char *uniques;  // unique indexes UX_<table>_<n>: "A,B;C,D"
+    const char *indexes;  // plain indexes IX_<table>_<n>: "A,B;C"
+    bool audit = true;    // followed by U_EMP_NO, U_IP and U_DATE
 };
 
 const TableDef kTables[] = {
@@ -275,199 +280,49 @@ const TableDef kTables[] = {
      "SALE_DATE,LOCKER_NO,LOCKER_SEQ,SEQ_NO", "", "SUNBUL_CARDNO"},
 };
 
-// ------------------------------------------------------------------------------------------
-// Views
-
-// Score methods of the scorecard and tournament views (code group H0006):
-//  P1 "페리오": six hidden holes (IN 2, 4, 7 and OUT 3, 5, 8);
-//     handicap = round((hidden strokes x 3 - par of the 18 holes) x 0.8)
-//  P2 "신페리오": twelve hidden holes (IN 1, 2, 4, 5, 7, 8 and OUT 2, 3, 5, 6, 8, 9);
-//     handicap = round((hidden strokes x 1.5 - par) x 0.8)
-// A negative handicap counts as 0; net = total - handicap. The par of a nine is the sum of
-// HF010MS.PAR of its course (36 when the course has no holes recorded).
-struct ScoreMethod
-{
-    QList<int> inHoles;
-    QList<int> outHoles;
-    const char *formula;  // in terms of S.HIDDEN_TOT and S.PAR_TOT
+// Bookkeeping tables: no audit columns but the date of the last change.
+//   SCHEMA_VERSION  the step the schema has reached (one row)
+//   NUMBER_COUNTER  the number allocator's counters: the last number of each series
+const TableDef kBookkeeping[] = {
+    {"SCHEMA_VERSION", "VERSION:I U_DATE", "", "", "", false},
+    {"NUMBER_COUNTER", "COUNTER_KEY LAST_NO:I U_DATE", "COUNTER_KEY", "", "", false},
 };
 
-const ScoreMethod kPeoria{{2, 4, 7}, {3, 5, 8}, "(3 * S.HIDDEN_TOT - S.PAR_TOT) * 0.8"};
-const ScoreMethod kNewPeoria{
-    {1, 2, 4, 5, 7, 8}, {2, 3, 5, 6, 8, 9}, "(3 * S.HIDDEN_TOT - 2 * S.PAR_TOT) * 0.4"};
-
-QString holeSum(const QString &alias, const QString &prefix, const QList<int> &holes)
-{
-    QStringList parts;
-    for (int h : holes) parts << QStringLiteral("COALESCE(%1.%2%3, 0)").arg(alias, prefix).arg(h);
-    return parts.join(QStringLiteral(" + "));
-}
-
-QList<int> allHoles() { return {1, 2, 3, 4, 5, 6, 7, 8, 9}; }
-
-QString parOf(const QString &courseExpr)
-{
-    return QStringLiteral(
-               "COALESCE((SELECT SUM(F.PAR) FROM HF010MS F WHERE F.COURSE_GUBUN = %1), 36)")
-        .arg(courseExpr);
-}
-
-QString handicapExpr(const ScoreMethod &m)
-{
-    return QStringLiteral("CASE WHEN %1 < 0 THEN 0 ELSE CAST(ROUND(%1) AS BIGINT) END")
-        .arg(QLatin1String(m.formula));
-}
-
-QString hiddenSum(const QString &alias, const ScoreMethod &m)
-{
-    return QStringLiteral("(%1 + %2)")
-        .arg(holeSum(alias, QStringLiteral("IN_HOLE_"), m.inHoles),
-             holeSum(alias, QStringLiteral("OUT_HOLE_"), m.outHoles));
-}
-
-QString scorecardView(const ScoreMethod &m)
-{
-    const QString inner =
-        QStringLiteral(
-            "SELECT H.GAME_DATE, H.MEMBER_NO, H.MEMBER_NAME, H.IN_COURSE_GUBUN, "
-            "%1 AS IN_TOT, H.OUT_COURSE_GUBUN, %2 AS OUT_TOT, %3 AS HIDDEN_TOT, "
-            "%4 + %5 AS PAR_TOT FROM HD010MS H")
-            .arg(holeSum(QStringLiteral("H"), QStringLiteral("IN_HOLE_"), allHoles()),
-                 holeSum(QStringLiteral("H"), QStringLiteral("OUT_HOLE_"), allHoles()),
-                 hiddenSum(QStringLiteral("H"), m), parOf(QStringLiteral("H.IN_COURSE_GUBUN")),
-                 parOf(QStringLiteral("H.OUT_COURSE_GUBUN")));
-    const QString middle =
-        QStringLiteral(
-            "SELECT S.GAME_DATE, S.MEMBER_NO, S.MEMBER_NAME, S.IN_COURSE_GUBUN, "
-            "S.IN_TOT, S.OUT_COURSE_GUBUN, S.OUT_TOT, S.IN_TOT + S.OUT_TOT AS TOT, "
-            "%1 AS HANDICAP FROM (%2) S")
-            .arg(handicapExpr(m), inner);
-    return QStringLiteral(
-               "SELECT M.GAME_DATE, M.MEMBER_NO, M.MEMBER_NAME, M.IN_COURSE_GUBUN, "
-               "M.IN_TOT, M.OUT_COURSE_GUBUN, M.OUT_TOT, M.TOT, M.HANDICAP, "
-               "M.TOT - M.HANDICAP AS NET FROM (%1) M")
-        .arg(middle);
-}
-
-QString holeColumns(const QString &alias)
-{
-    QStringList cols;
-    for (int h = 1; h <= 9; ++h) cols << QStringLiteral("%1.IN_HOLE_%2").arg(alias).arg(h);
-    cols << QStringLiteral("%1.IN_HOLE_TOT").arg(alias);
-    for (int h = 1; h <= 9; ++h) cols << QStringLiteral("%1.OUT_HOLE_%2").arg(alias).arg(h);
-    cols << QStringLiteral("%1.OUT_HOLE_TOT").arg(alias);
-    return cols.join(QStringLiteral(", "));
-}
-
-QString tournamentView(const ScoreMethod &m)
-{
-    QStringList holes;
-    for (int h = 1; h <= 9; ++h) holes << QStringLiteral("D.IN_HOLE_%1").arg(h);
-    holes << QStringLiteral("%1 AS IN_HOLE_TOT")
-                 .arg(holeSum(QStringLiteral("D"), QStringLiteral("IN_HOLE_"), allHoles()));
-    for (int h = 1; h <= 9; ++h) holes << QStringLiteral("D.OUT_HOLE_%1").arg(h);
-    holes << QStringLiteral("%1 AS OUT_HOLE_TOT")
-                 .arg(holeSum(QStringLiteral("D"), QStringLiteral("OUT_HOLE_"), allHoles()));
-    const QString inner =
-        QStringLiteral(
-            "SELECT D.GAME_NAME, D.GAME_DATE, D.SEQ_NO, D.PLAY_NAME, %1, "
-            "%2 AS HIDDEN_TOT, %3 + %4 AS PAR_TOT FROM HD030DT D "
-            "LEFT JOIN HD030MS G ON G.GAME_NAME = D.GAME_NAME "
-            "AND G.GAME_DATE = D.GAME_DATE")
-            .arg(holes.join(QStringLiteral(", ")), hiddenSum(QStringLiteral("D"), m),
-                 parOf(QStringLiteral("G.IN_COURSE_GUBUN")),
-                 parOf(QStringLiteral("G.OUT_COURSE_GUBUN")));
-    const QString middle =
-        QStringLiteral(
-            "SELECT S.GAME_NAME, S.GAME_DATE, S.SEQ_NO, S.PLAY_NAME, %1, "
-            "S.IN_HOLE_TOT + S.OUT_HOLE_TOT AS HOLE_TOT, %2 AS HANDICAP FROM (%3) S")
-            .arg(holeColumns(QStringLiteral("S")), handicapExpr(m), inner);
-    const QString netted =
-        QStringLiteral(
-            "SELECT M.GAME_NAME, M.GAME_DATE, M.SEQ_NO, M.PLAY_NAME, %1, M.HOLE_TOT, "
-            "M.HANDICAP, M.HOLE_TOT - M.HANDICAP AS NET FROM (%2) M")
-            .arg(holeColumns(QStringLiteral("M")), middle);
-    return QStringLiteral(
-               "SELECT R.GAME_NAME, R.GAME_DATE, R.SEQ_NO, "
-               "RANK() OVER (PARTITION BY R.GAME_NAME, R.GAME_DATE "
-               "ORDER BY R.NET, R.HOLE_TOT) AS RANK_NO, R.PLAY_NAME, %1, R.HOLE_TOT, "
-               "R.HANDICAP, R.NET FROM (%2) R")
-        .arg(holeColumns(QStringLiteral("R")), netted);
-}
-
-// Member view: the member table with the main membership's member as representative.
-const char *kMemberView =
-    "SELECT B.MEMBER_NO, B.MEMBER_NAME, B.MAIN_MEMBER_NO, "
-    "COALESCE(M.MEMBER_NAME, B.MEMBER_NAME) AS MAIN_MEMBER_NAME, B.GOLF_CODE, B.GOLF_RATE_CODE, "
-    "B.ID_NO, B.MEMBER_GROUP_CODE, B.SEX_CODE, B.USE_DATE_FROM, B.USE_DATE_TO, B.CANCEL_DATE, "
-    "B.BUYING_CODE, B.HAVE_NAME_CHECK, B.MEMBER_INFO, B.HOME_TEL_NO, B.HOME_ZIP_CODE, "
-    "B.HOME_ADDR1, B.HOME_ADDR2, B.OFFICE_TEL_NO, B.OFFICE_FAX, B.OFFICE_ZIP_CODE, "
-    "B.OFFICE_ADDR1, B.OFFICE_ADDR2, B.MOBILE_NO "
-    "FROM BB010MS B LEFT JOIN BB010MS M ON M.MEMBER_NO = B.MAIN_MEMBER_NO";
-
-// Visitor structure: one row per team that came (SALE_DATE, course, tee time) with its
-// head counts, and one row per reservation of which nobody came (a no-show, or a
-// cancellation when its status is "RC").
-const char *kVisitorView =
-    "SELECT V.SALE_DATE, V.COME_COURSE, V.COME_TIME, MAX(V.RSV_NO) AS RSV_NO, "
-    "1 AS TEAM_CNT, COUNT(*) AS VISIT_CNT, "
-    "SUM(CASE WHEN V.SEX_GUBUN = '2' THEN 0 ELSE 1 END) AS MALE_CNT, "
-    "SUM(CASE WHEN V.SEX_GUBUN = '2' THEN 1 ELSE 0 END) AS FEMALE_CNT, "
-    "SUM(CASE WHEN SUBSTR(V.MEMBER_NO, 1, 2) IN ('00', '10') THEN 1 ELSE 0 END) AS MEMBER_CNT, "
-    "SUM(CASE WHEN SUBSTR(V.MEMBER_NO, 1, 2) IN ('00', '10') THEN 0 ELSE 1 END) AS GUEST_CNT, "
-    "0 AS NOSHOW_TEAM_CNT, 0 AS NOSHOW_PERSON_CNT, 0 AS CANCEL_TEAM_CNT, "
-    "0 AS CANCEL_PERSON_CNT "
-    "FROM HA010MS V GROUP BY V.SALE_DATE, V.COME_COURSE, V.COME_TIME "
-    "UNION ALL "
-    "SELECT R.COME_DATE, R.COURSE_CODE, R.COME_TIME, R.RSV_NO, 0, 0, 0, 0, 0, 0, "
-    "CASE WHEN R.STATUS_CODE = 'RC' THEN 0 ELSE 1 END, "
-    "CASE WHEN R.STATUS_CODE = 'RC' THEN 0 ELSE COALESCE(R.PERSON_CNT, 0) END, "
-    "CASE WHEN R.STATUS_CODE = 'RC' THEN 1 ELSE 0 END, "
-    "CASE WHEN R.STATUS_CODE = 'RC' THEN COALESCE(R.PERSON_CNT, 0) ELSE 0 END "
-    "FROM CA020MS R WHERE NOT EXISTS (SELECT 1 FROM HA010MS X "
-    "WHERE X.SALE_DATE = R.COME_DATE AND X.RSV_NO = R.RSV_NO)";
+// ------------------------------------------------------------------------------------------
+// Views: their columns (the queries are in the step texts).
 
 struct ViewDef
 {
-    QString name;
-    QString columns;
-    QString sql;
+    const char *name;
+    const char *columns;
 };
 
-QString holeNames()
-{
-    return QStringLiteral("IN_HOLE_{1-9} IN_HOLE_TOT OUT_HOLE_{1-9} OUT_HOLE_TOT");
-}
-
-const QList<ViewDef> &views()
-{
-    static const QList<ViewDef> list = [] {
-        const QString scoreCols = QStringLiteral(
-            "GAME_DATE MEMBER_NO MEMBER_NAME IN_COURSE_GUBUN IN_TOT OUT_COURSE_GUBUN OUT_TOT TOT "
-            "HANDICAP NET");
-        const QString gameCols = QStringLiteral("GAME_NAME GAME_DATE SEQ_NO RANK_NO PLAY_NAME ") +
-                                 holeNames() + QStringLiteral(" HOLE_TOT HANDICAP NET");
-        return QList<ViewDef>{
-            {QStringLiteral("BB010VE"),
-             QStringLiteral("MEMBER_NO MEMBER_NAME MAIN_MEMBER_NO MAIN_MEMBER_NAME GOLF_CODE "
-                            "GOLF_RATE_CODE ID_NO MEMBER_GROUP_CODE SEX_CODE USE_DATE_FROM "
-                            "USE_DATE_TO CANCEL_DATE BUYING_CODE HAVE_NAME_CHECK MEMBER_INFO "
-                            "HOME_TEL_NO HOME_ZIP_CODE HOME_ADDR1 HOME_ADDR2 OFFICE_TEL_NO "
-                            "OFFICE_FAX OFFICE_ZIP_CODE OFFICE_ADDR1 OFFICE_ADDR2 MOBILE_NO"),
-             QString::fromLatin1(kMemberView)},
-            {QStringLiteral("HA010VE"),
-             QStringLiteral("SALE_DATE COME_COURSE COME_TIME RSV_NO TEAM_CNT VISIT_CNT MALE_CNT "
-                            "FEMALE_CNT MEMBER_CNT GUEST_CNT NOSHOW_TEAM_CNT NOSHOW_PERSON_CNT "
-                            "CANCEL_TEAM_CNT CANCEL_PERSON_CNT"),
-             QString::fromLatin1(kVisitorView)},
-            {QStringLiteral("HD010VE"), scoreCols, scorecardView(kPeoria)},
-            {QStringLiteral("HD011VE"), scoreCols, scorecardView(kNewPeoria)},
-            {QStringLiteral("HD030VE"), gameCols, tournamentView(kPeoria)},
-            {QStringLiteral("HD031VE"), gameCols, tournamentView(kNewPeoria)},
-        };
-    }();
-    return list;
-}
+const ViewDef kViews[] = {
+    // Members with the main membership's member as representative.
+    {"BB010VE",
+     "MEMBER_NO MEMBER_NAME MAIN_MEMBER_NO MAIN_MEMBER_NAME GOLF_CODE GOLF_RATE_CODE ID_NO "
+     "MEMBER_GROUP_CODE SEX_CODE USE_DATE_FROM USE_DATE_TO CANCEL_DATE BUYING_CODE "
+     "HAVE_NAME_CHECK MEMBER_INFO HOME_TEL_NO HOME_ZIP_CODE HOME_ADDR1 HOME_ADDR2 OFFICE_TEL_NO "
+     "OFFICE_FAX OFFICE_ZIP_CODE OFFICE_ADDR1 OFFICE_ADDR2 MOBILE_NO"},
+    // Visitor structure: teams that came, no-shows and cancellations.
+    {"HA010VE",
+     "SALE_DATE COME_COURSE COME_TIME RSV_NO TEAM_CNT VISIT_CNT MALE_CNT FEMALE_CNT MEMBER_CNT "
+     "GUEST_CNT NOSHOW_TEAM_CNT NOSHOW_PERSON_CNT CANCEL_TEAM_CNT CANCEL_PERSON_CNT"},
+    // Scorecards (페리오, 신페리오).
+    {"HD010VE",
+     "GAME_DATE MEMBER_NO MEMBER_NAME IN_COURSE_GUBUN IN_TOT OUT_COURSE_GUBUN OUT_TOT TOT "
+     "HANDICAP NET"},
+    {"HD011VE",
+     "GAME_DATE MEMBER_NO MEMBER_NAME IN_COURSE_GUBUN IN_TOT OUT_COURSE_GUBUN OUT_TOT TOT "
+     "HANDICAP NET"},
+    // Tournament rankings (페리오, 신페리오).
+    {"HD030VE",
+     "GAME_NAME GAME_DATE SEQ_NO RANK_NO PLAY_NAME IN_HOLE_{1-9} IN_HOLE_TOT OUT_HOLE_{1-9} "
+     "OUT_HOLE_TOT HOLE_TOT HANDICAP NET"},
+    {"HD031VE",
+     "GAME_NAME GAME_DATE SEQ_NO RANK_NO PLAY_NAME IN_HOLE_{1-9} IN_HOLE_TOT OUT_HOLE_{1-9} "
+     "OUT_HOLE_TOT HOLE_TOT HANDICAP NET"},
+};
 
 // ------------------------------------------------------------------------------------------
 // Column lists
@@ -504,13 +359,10 @@ QList<SchemaColumn> expandColumns(const QString &columnText)
 QList<SchemaColumn> tableColumns(const TableDef &t)
 {
     QList<SchemaColumn> cols = expandColumns(QString::fromLatin1(t.columns));
-    for (const QString &a : kAudit) cols.append({a, QStringLiteral("TEXT")});
+    if (t.audit) {
+        for (const QString &a : kAudit) cols.append({a, QStringLiteral("TEXT")});
+    }
     return cols;
-}
-
-QString sqlType(const QString &type, const db::Dialect &dialect)
-{
-    return type == QLatin1String("BLOB") ? dialect.blobType() : type;
 }
 
 QStringList splitList(const char *text, char sep)
@@ -518,135 +370,42 @@ QStringList splitList(const char *text, char sep)
     return QString::fromLatin1(text).split(QLatin1Char(sep), Qt::SkipEmptyParts);
 }
 
-QStringList tableStatements(const TableDef &t, const db::Dialect &dialect)
+QList<SchemaIndex> tableIndexes(const TableDef &t)
 {
     const QString name = QString::fromLatin1(t.name);
-    const QStringList key = splitList(t.key, ',');
-    QStringList lines;
-    for (const SchemaColumn &c : tableColumns(t)) {
-        QString line = QStringLiteral("    %1 %2").arg(c.name, sqlType(c.type, dialect));
-        if (key.contains(c.name)) line += QStringLiteral(" NOT NULL");
-        lines << line;
-    }
-    lines << QStringLiteral("    CONSTRAINT PK_%1 PRIMARY KEY (%2)").arg(name, key.join(u','));
-    QStringList out;
-    out << QStringLiteral("CREATE TABLE %1 (\n%2\n)").arg(name, lines.join(QStringLiteral(",\n")));
+    QList<SchemaIndex> out;
+    if (*t.key)
+        out.append({QStringLiteral("PK_") + name, true, splitList(t.key, ',')});
     int n = 0;
     for (const QString &u : splitList(t.uniques, ';'))
-        out << QStringLiteral("CREATE UNIQUE INDEX UX_%1_%2 ON %1 (%3)").arg(name).arg(++n).arg(u);
+        out.append({QStringLiteral("UX_%1_%2").arg(name).arg(++n), true, u.split(u',')});
     n = 0;
     for (const QString &i : splitList(t.indexes, ';'))
-        out << QStringLiteral("CREATE INDEX IX_%1_%2 ON %1 (%3)").arg(name).arg(++n).arg(i);
+        out.append({QStringLiteral("IX_%1_%2").arg(name).arg(++n), false, i.split(u',')});
     return out;
 }
 
-// ------------------------------------------------------------------------------------------
-// Server functions on PostgreSQL (SQLite registers its twins per connection: Functions.cpp).
-
-const char *kPgFunctions[] = {
-    R"SQL(CREATE OR REPLACE FUNCTION FN_GET_CODE_NAME(p_head text, p_code text) RETURNS text
-LANGUAGE sql STABLE AS $$
-SELECT COALESCE((SELECT DETAIL_NAME FROM ZX010MS
-                  WHERE HEAD = p_head AND TRIM(DETAIL) = TRIM(p_code) AND TRIM(DETAIL) <> ''
-                  ORDER BY SORT_SEQ, DETAIL LIMIT 1), '')
-$$)SQL",
-    R"SQL(CREATE OR REPLACE FUNCTION FN_GET_CODE_NAME(p_head text, p_code bigint) RETURNS text
-LANGUAGE sql STABLE AS $$
-SELECT FN_GET_CODE_NAME(p_head, p_code::text)
-$$)SQL",
-    R"SQL(CREATE OR REPLACE FUNCTION FN_DZH030_02(p_rsv_no text) RETURNS bigint
-LANGUAGE sql STABLE AS $$
-SELECT COALESCE(SUM(DEPOSIT_AMT), 0)::bigint FROM CA030MS WHERE RSV_NO = p_rsv_no
-$$)SQL",
-    // The rule is that of server::maskPersonalText (Functions.h); keep the two in step.
-    R"SQL(CREATE OR REPLACE FUNCTION FN_ZA010MS_04(p_text text) RETURNS text
-LANGUAGE plpgsql IMMUTABLE AS $$
-DECLARE
-    t text;
-    card text;
-    eq integer;
-    keep integer;
-    seen integer := 0;
-    c text;
-    result text := '';
-BEGIN
-    IF p_text IS NULL THEN
-        RETURN NULL;
-    END IF;
-    t := btrim(p_text, ' ');
-    eq := strpos(t, '=');
-    IF eq > 0 THEN
-        card := substr(t, 1, eq - 1);
-        IF card ~ '^[0-9]{13,19}$' THEN
-            RETURN substr(card, 1, 12) || repeat('*', length(card) - 12) || '='
-                   || repeat('*', length(t) - eq);
-        END IF;
-        RETURN p_text;
-    END IF;
-    IF t ~ '^[0-9]{13}$' OR t ~ '^[0-9]{6}-[0-9]{7}$' THEN
-        keep := 7;
-    ELSIF t ~ '^[0-9][0-9 -]*$'
-          AND length(regexp_replace(t, '[^0-9]', '', 'g')) BETWEEN 14 AND 19 THEN
-        keep := 12;
-    ELSE
-        RETURN p_text;
-    END IF;
-    FOR i IN 1..length(t) LOOP
-        c := substr(t, i, 1);
-        IF c ~ '^[0-9]$' THEN
-            seen := seen + 1;
-            IF seen > keep THEN
-                c := '*';
-            END IF;
-        END IF;
-        result := result || c;
-    END LOOP;
-    RETURN result;
-END;
-$$)SQL",
-};
-
-// ------------------------------------------------------------------------------------------
-// Steps
-
-void step1Tables(db::Database &db)
+const TableDef *findTable(const QString &object)
 {
-    db.execScript(
-        QStringLiteral("CREATE TABLE SCHEMA_VERSION (VERSION BIGINT NOT NULL, "
-                       "U_DATE TEXT)"));
-    db.execScript(QStringLiteral("INSERT INTO SCHEMA_VERSION (VERSION, U_DATE) VALUES (0, NULL)"));
-    for (const TableDef &t : kTables) {
-        for (const QString &s : tableStatements(t, db.dialect())) db.execScript(s);
+    for (const TableDef &t : kBookkeeping) {
+        if (object.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0) return &t;
     }
-    for (const ViewDef &v : views())
-        db.execScript(QStringLiteral("CREATE VIEW %1 AS\n%2").arg(v.name, v.sql));
+    for (const TableDef &t : kTables) {
+        if (object.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0) return &t;
+    }
+    return nullptr;
 }
 
-void step2Functions(db::Database &db)
+const ViewDef *findView(const QString &object)
 {
-    if (!db.dialect().isPostgres()) return;  // registered on every SQLite connection instead
-    for (const char *f : kPgFunctions) db.execScript(QString::fromUtf8(f));
+    for (const ViewDef &v : kViews) {
+        if (object.compare(QLatin1String(v.name), Qt::CaseInsensitive) == 0) return &v;
+    }
+    return nullptr;
 }
 
-struct Step
-{
-    int version;
-    std::function<void(db::Database &)> apply;
-};
-
-const QList<Step> &steps()
-{
-    static const QList<Step> list{
-        {1, step1Tables},
-        {2, step2Functions},
-        {3, [](db::Database &db) {
-             // The fee rule tables and their default rows.
-             for (const auto &apply : feeSchemaSteps())
-                 apply(db);
-         }},
-    };
-    return list;
-}
+// ------------------------------------------------------------------------------------------
+// Versions
 
 bool hasVersionTable(db::Database &db)
 {
@@ -659,15 +418,26 @@ int readVersion(db::Database &db)
     return db.scalar(QStringLiteral("SELECT MAX(VERSION) FROM SCHEMA_VERSION")).toInt();
 }
 
+SchemaState stateOf(int version)
+{
+    if (version <= 0) return SchemaState::Empty;
+    if (version < latestSchemaVersion()) return SchemaState::Older;
+    if (version > latestSchemaVersion()) return SchemaState::Newer;
+    return SchemaState::Current;
+}
+
 }  // namespace
 
-int latestSchemaVersion() { return steps().last().version; }
+int latestSchemaVersion() { return schemaSteps().last().version; }
 
 int currentSchemaVersion(db::Database &db) { return readVersion(db); }
 
-int upgradeSchema(db::Database &db)
+int upgradeSchema(db::Database &db) { return upgradeSchema(db, latestSchemaVersion()); }
+
+int upgradeSchema(db::Database &db, int targetVersion)
 {
-    for (const Step &step : steps()) {
+    for (const SchemaStep &step : schemaSteps()) {
+        if (step.version > targetVersion) break;
         if (readVersion(db) >= step.version) continue;
         db::Transaction tx(db);
         if (db.dialect().isPostgres()) {
@@ -678,7 +448,7 @@ int upgradeSchema(db::Database &db)
             tx.commit();
             continue;
         }
-        step.apply(db);
+        applySchemaStep(db, step);
         db.exec(QStringLiteral("UPDATE SCHEMA_VERSION SET VERSION = :VERSION, U_DATE = %1")
                     .arg(db.dialect().nowText()),
                 {{QStringLiteral("VERSION"), QString::number(step.version)}});
@@ -687,40 +457,65 @@ int upgradeSchema(db::Database &db)
     return readVersion(db);
 }
 
+SchemaState schemaState(db::Database &db) { return stateOf(readVersion(db)); }
+
+QString schemaVersionMessage(db::Database &db)
+{
+    const int have = readVersion(db);
+    const int latest = latestSchemaVersion();
+    const QString init = QStringLiteral("golf-admin init --db ") + db.dbTarget().describe();
+    switch (stateOf(have)) {
+    case SchemaState::Current:
+        return {};
+    case SchemaState::Empty:
+        return QStringLiteral("데이터베이스에 스키마가 없습니다.\r\r"
+                              "관리자가 다음 명령으로 스키마를 만든 뒤 다시 실행하십시오.\r%1")
+            .arg(init);
+    case SchemaState::Older:
+        return QStringLiteral("데이터베이스가 이 프로그램보다 오래된 버전입니다. "
+                              "(데이터베이스 %1, 프로그램 %2)\r\r"
+                              "관리자가 다음 명령으로 데이터베이스를 올린 뒤 다시 실행하십시오.\r%3")
+            .arg(have)
+            .arg(latest)
+            .arg(init);
+    case SchemaState::Newer:
+        return QStringLiteral("이 프로그램이 데이터베이스보다 오래된 버전입니다. "
+                              "(데이터베이스 %1, 프로그램 %2)\r\r"
+                              "이 프로그램으로는 이 데이터베이스를 쓸 수 없습니다.\r"
+                              "프로그램을 새 버전으로 바꾼 뒤 다시 실행하십시오.")
+            .arg(have)
+            .arg(latest);
+    }
+    return {};
+}
+
 QStringList schemaObjects()
 {
     QStringList out{QStringLiteral("SCHEMA_VERSION")};
     for (const TableDef &t : kTables) out << QString::fromLatin1(t.name);
-    for (const ViewDef &v : views()) out << v.name;
+    for (const ViewDef &v : kViews) out << QString::fromLatin1(v.name);
     out << feeSchemaObjects();
+    out << QStringLiteral("NUMBER_COUNTER");
     return out;
 }
 
-bool isSchemaView(const QString &object)
-{
-    for (const ViewDef &v : views()) {
-        if (v.name.compare(object, Qt::CaseInsensitive) == 0) return true;
-    }
-    return false;
-}
+bool isSchemaView(const QString &object) { return findView(object) != nullptr; }
 
 QList<SchemaColumn> schemaColumns(const QString &object)
 {
-    const QString name = object.toUpper();
-    if (name == QLatin1String("SCHEMA_VERSION"))
-        return {{QStringLiteral("VERSION"), QStringLiteral("BIGINT")},
-                {QStringLiteral("U_DATE"), QStringLiteral("TEXT")}};
-    for (const TableDef &t : kTables) {
-        if (name == QLatin1String(t.name)) return tableColumns(t);
+    if (const TableDef *t = findTable(object)) return tableColumns(*t);
+    if (const ViewDef *v = findView(object)) {
+        QList<SchemaColumn> cols = expandColumns(QString::fromLatin1(v->columns));
+        for (SchemaColumn &c : cols) c.type.clear();
+        return cols;
     }
-    for (const ViewDef &v : views()) {
-        if (v.name == name) {
-            QList<SchemaColumn> cols = expandColumns(v.columns);
-            for (SchemaColumn &c : cols) c.type.clear();
-            return cols;
-        }
-    }
-    return feeSchemaColumns(name);
+    return feeSchemaColumns(object);
+}
+
+QList<SchemaIndex> schemaIndexes(const QString &table)
+{
+    if (const TableDef *t = findTable(table)) return tableIndexes(*t);
+    return feeSchemaIndexes(table);
 }
 
 }  // namespace server

@@ -3,6 +3,7 @@
 #include "Globals.h"
 #include "MessageBoxes.h"
 #include "Scramble.h"
+#include "Schema.h"
 #include "Server.h"
 #include "Utils.h"
 
@@ -53,7 +54,24 @@ TfrmZZD000::TfrmZZD000(const QStringList &params, QObject *parent)
     }
     DbUserName = params.at(1);
     dbsDB.setTarget(db::ConnectTarget::parse(params.at(0), params.at(1), ReadDbPassword(params.at(1))));
-    m_ok = OpenConnection();
+    m_ok = OpenConnection() && schemaMatches();
+}
+
+bool TfrmZZD000::schemaMatches()
+{
+    // Workstations of different versions must never run different business rules against one
+    // database: an older database waits for its upgrade, a newer one for this program's.
+    QString message;
+    try {
+        message = server::schemaVersionMessage(dbsDB);
+    } catch (const db::DbError &e) {
+        message = connectionErrorMessage(e.text());
+    }
+    if (message.isEmpty())
+        return true;
+    ShowError(message);
+    dbsDB.close();
+    return false;
 }
 
 TfrmZZD000::TfrmZZD000(const db::ConnectTarget &dbTarget, QObject *parent)

@@ -11,8 +11,8 @@ class TfrmZZD000 : public QObject
 {
     Q_OBJECT
 public:
-    // The creation handler: fills the process-wide values from the launch parameters and
-    // opens the connection. ok() tells whether start-up may go on.
+    // The creation handler: fills the process-wide values from the launch parameters, opens
+    // the connection and checks the schema version. ok() tells whether start-up may go on.
     explicit TfrmZZD000(const QStringList &params, QObject *parent = nullptr);
     // A data module on an already described connection (tools and tests).
     explicit TfrmZZD000(const db::ConnectTarget &dbTarget, QObject *parent = nullptr);
@@ -28,6 +28,9 @@ public:
     db::Query qryTemp;      // locker status
 
 private:
+    // The database's schema version against this program's; on a mismatch says why and what
+    // to do, closes the connection and answers false.
+    bool schemaMatches();
     bool m_ok = false;
 };
 

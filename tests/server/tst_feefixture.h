@@ -4,7 +4,6 @@
 
 #include "Db.h"
 #include "FeeDemo.h"
-#include "FeeSchema.h"
 #include "TestDb.h"
 
 #include <QDate>
@@ -24,7 +23,6 @@ inline bool openFeeDb(db::Database &db, QString *error)
     if (!TestDb::openWithSchema(db, error))
         return false;
     try {
-        server::ensureFeeSchema(db);
         server::seedFeeDemo(db, QDate(2025, 6, 11));
     } catch (const db::DbError &e) {
         *error = e.text();

@@ -3,7 +3,13 @@
 #include "Db.h"
 #include "Functions.h"
 #include "Schema.h"
+#include "SchemaSteps.h"
 #include "TestDb.h"
+
+#include <QCryptographicHash>
+
+#include <memory>
+#include <thread>
 
 // The server schema, its reference codes and its SQL functions, on the backend the test runs on
 // (GOLF_TEST_BACKEND): both backends must give the same tables, columns and answers.
@@ -176,6 +182,140 @@ const char *const kGroups[] = {
 
 QString u(const char16_t *s) { return QString::fromUtf16(s); }
 
+// The tables without the audit columns.
+const QStringList kBookkeeping{QStringLiteral("SCHEMA_VERSION"), QStringLiteral("NUMBER_COUNTER")};
+
+// The keys and indexes of a table as the database reports them, one line each:
+// "PK_T UNIQUE (A,B)", "UX_T_1 UNIQUE (C)", "IX_T_1 (D,E)"; sorted. SQLite does not keep the
+// name of a primary key: its index counts as PK_<table>.
+QStringList catalogIndexes(db::Database &db, const QString &table)
+{
+    db::Query q(db);
+    if (TestDb::isPostgres()) {
+        q.setSql(QStringLiteral(
+            "SELECT upper(i.relname) AS NAME, "
+            "CASE WHEN x.indisprimary THEN 'P' WHEN x.indisunique THEN 'U' ELSE 'I' END AS KIND, "
+            "(SELECT string_agg(upper(a.attname), ',' ORDER BY k.n) "
+            " FROM unnest(x.indkey) WITH ORDINALITY AS k(attnum, n) "
+            " JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = k.attnum) AS COLS "
+            "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+            "JOIN pg_class t ON t.oid = x.indrelid "
+            "JOIN pg_namespace ns ON ns.oid = t.relnamespace "
+            "WHERE ns.nspname = current_schema() AND t.relname = lower(:T)"));
+    } else {
+        q.setSql(QStringLiteral(
+            "SELECT upper(l.name) AS NAME, "
+            "CASE WHEN l.origin = 'pk' THEN 'P' WHEN l.\"unique\" THEN 'U' ELSE 'I' END AS KIND, "
+            "(SELECT group_concat(c.name, ',') FROM "
+            " (SELECT upper(name) AS name FROM pragma_index_info(l.name) ORDER BY seqno) c) AS "
+            "COLS "
+            "FROM pragma_index_list(:T) l"));
+    }
+    q.bind(QStringLiteral("T"), table);
+    q.open();
+    QStringList out;
+    while (q.next()) {
+        const QString kind = q.value(QStringLiteral("KIND"));
+        const QString name = kind == QLatin1String("P") ? QStringLiteral("PK_") + table.toUpper()
+                                                        : q.value(QStringLiteral("NAME"));
+        out << QStringLiteral("%1%2 (%3)")
+                   .arg(name, kind == QLatin1String("I") ? QString() : QStringLiteral(" UNIQUE"),
+                        q.value(QStringLiteral("COLS")));
+    }
+    out.sort();
+    return out;
+}
+
+// Everything the schema made, one line each: tables and views (with the view's query), columns
+// with type and NOT NULL, keys and indexes, the rows each table holds, and on PostgreSQL the
+// server functions with a digest of their body. Two databases with the same lines are the same
+// schema.
+QStringList catalogShape(db::Database &db)
+{
+    QStringList out;
+    const bool pg = TestDb::isPostgres();
+    db::Query q(db);
+    q.setSql(pg ? QStringLiteral(
+                      "SELECT upper(table_name) AS NAME, "
+                      "CASE WHEN table_type = 'VIEW' THEN 'VIEW' ELSE 'TABLE' END AS KIND, "
+                      "(SELECT definition FROM pg_views v WHERE v.schemaname = t.table_schema "
+                      " AND v.viewname = t.table_name) AS DEF "
+                      "FROM information_schema.tables t "
+                      "WHERE table_schema = current_schema() ORDER BY 1")
+                : QStringLiteral("SELECT upper(name) AS NAME, upper(type) AS KIND, "
+                                 "CASE WHEN type = 'view' THEN sql END AS DEF FROM sqlite_master "
+                                 "WHERE type IN ('table', 'view') AND name NOT LIKE 'sqlite_%' "
+                                 "ORDER BY 1"));
+    q.open();
+    QList<std::pair<QString, QString>> objects;
+    while (q.next()) {
+        objects.append({q.value(QStringLiteral("NAME")), q.value(QStringLiteral("KIND"))});
+        out << QStringLiteral("%1 %2 %3")
+                   .arg(objects.last().second, objects.last().first,
+                        q.value(QStringLiteral("DEF")));
+    }
+    q.close();
+    for (const auto &[name, kind] : objects) {
+        q.setSql(pg ? QStringLiteral("SELECT upper(column_name) AS NAME, upper(data_type) AS TYPE, "
+                                     "CASE WHEN is_nullable = 'NO' THEN 1 ELSE 0 END AS NN "
+                                     "FROM information_schema.columns "
+                                     "WHERE table_schema = current_schema() "
+                                     "AND table_name = lower(:T) ORDER BY ordinal_position")
+                    : QStringLiteral("SELECT upper(name) AS NAME, upper(type) AS TYPE, "
+                                     "\"notnull\" AS NN FROM pragma_table_info(:T) ORDER BY cid"));
+        q.bind(QStringLiteral("T"), name);
+        q.open();
+        while (q.next()) {
+            out << QStringLiteral("COLUMN %1.%2 %3%4")
+                       .arg(name, q.value(QStringLiteral("NAME")), q.value(QStringLiteral("TYPE")),
+                            q.value(QStringLiteral("NN")) == QLatin1String("1")
+                                ? QStringLiteral(" NOT NULL")
+                                : QString());
+        }
+        q.close();
+        if (kind != QLatin1String("TABLE")) continue;
+        for (const QString &index : catalogIndexes(db, name))
+            out << QStringLiteral("INDEX %1 %2").arg(name, index);
+        if (name != QLatin1String("SCHEMA_VERSION")) {
+            // The name comes from the catalog above.
+            out << QStringLiteral("ROWS %1 %2")
+                       .arg(name, db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(name)));
+        }
+    }
+    if (pg) {
+        q.setSql(
+            QStringLiteral("SELECT upper(p.proname) || '(' || "
+                           "pg_get_function_identity_arguments(p.oid) || ') ' || md5(p.prosrc) "
+                           "FROM pg_proc p JOIN pg_namespace ns ON ns.oid = p.pronamespace "
+                           "WHERE ns.nspname = current_schema() ORDER BY 1"));
+        q.open();
+        while (q.next()) out << QStringLiteral("FUNCTION ") + q.value(0);
+    }
+    return out;
+}
+
+// A fresh, empty database of the test's backend on a connection of its own.
+std::unique_ptr<db::Database> freshDatabase(QString *error)
+{
+    static int n = 0;
+    auto db = std::make_unique<db::Database>(QStringLiteral("tst_schema_%1").arg(++n));
+    if (!TestDb::open(*db, error)) return nullptr;
+    return db;
+}
+
+// What the released text of each step hashes to (SHA-256 of its statements joined by "\n;\n",
+// comments left out). A released step never changes: a change to the schema is a new step.
+const struct
+{
+    int version;
+    const char *sha256;
+} kReleasedSteps[] = {
+    {1, "367386efb094d2cc4b56f589e7f7c3c261ab87e59ec509733f1054e3f9807a6e"},
+    {2, "107d1833ebd6c93996a555f01fa39cf5e0f3be22deed44e7f0ef2853e1664ed6"},
+    {3, "8455a308dda4a6f2bcf628337c943a40b2bfaf45cdfd05d75ee9d78b144b84ce"},
+    {4, "140108a84551d08b0f1521872568ade5ea45ee41bd03b5031d5a985ee6778aaa"},
+};
+
 }  // namespace
 
 class TestSchema : public QObject
@@ -185,6 +325,7 @@ class TestSchema : public QObject
 private:
     db::Database m_db{QStringLiteral("tst_schema")};
     bool m_open = false;
+    QStringList m_latestShape;  // of a database made new at the latest version
 
     // Columns as the database reports them: "NAME" -> normalised type ("" for views).
     QList<server::SchemaColumn> catalogColumns(const QString &object, bool view);
@@ -199,9 +340,18 @@ private slots:
     void emptyDatabaseIsVersionZero();
     void upgradeCreatesEveryObject();
     void upgradeIsIdempotent();
+    void upgradeFromEveryVersion_data();
+    void upgradeFromEveryVersion();
+    void upgradeAtOnceFromTwoConnections();
+    void releasedStepsAreFrozen_data();
+    void releasedStepsAreFrozen();
+    void versionCheck_data();
+    void versionCheck();
 
     void columnsAsDeclared_data();
     void columnsAsDeclared();
+    void keysAsDeclared_data();
+    void keysAsDeclared();
     void namedColumnsExist_data();
     void namedColumnsExist();
     void columnTypes_data();
@@ -317,11 +467,16 @@ void TestSchema::upgradeCreatesEveryObject()
     QCOMPARE(catalogObjects(), expected);
     QCOMPARE(expected.removeDuplicates(), qsizetype(0));
 
-    // 58 tables and 6 views the screens name, 9 of our own, 4 fee tables and the version table.
+    // 58 tables and 6 views the screens name, 9 of our own, 4 fee tables and the two
+    // bookkeeping tables (the version and the number counters).
     int views = 0;
     for (const QString &o : expected) views += server::isSchemaView(o) ? 1 : 0;
     QCOMPARE(views, 6);
-    QCOMPARE(expected.size(), qsizetype(58 + 6 + 9 + 4 + 1));
+    QCOMPARE(expected.size(), qsizetype(58 + 6 + 9 + 4 + 2));
+
+    // The charge kinds and taxes a new database starts with carry the time their step ran.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM HK030MS WHERE LENGTH(U_DATE) = 14")), 17);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM HK040MS WHERE LENGTH(U_DATE) = 14")), 5);
 
     server::seedReferenceCodes(m_db);
 }
@@ -352,14 +507,193 @@ void TestSchema::upgradeIsIdempotent()
              QStringLiteral("8001011******"));
 }
 
+void TestSchema::upgradeFromEveryVersion_data()
+{
+    QTest::addColumn<int>("from");
+    for (int v = 0; v < server::latestSchemaVersion(); ++v)
+        QTest::newRow(qPrintable(QStringLiteral("from version %1").arg(v))) << v;
+}
+
+// A database an older program left at version `from` and then upgraded is the same as one made
+// new at the latest version: tables, views, columns, keys, indexes, rows and functions.
+void TestSchema::upgradeFromEveryVersion()
+{
+    QFETCH(int, from);
+    QString error;
+    if (m_latestShape.isEmpty()) {
+        const auto latest = freshDatabase(&error);
+        QVERIFY2(latest, qPrintable(error));
+        QCOMPARE(server::upgradeSchema(*latest), server::latestSchemaVersion());
+        m_latestShape = catalogShape(*latest);
+    }
+    const auto db = freshDatabase(&error);
+    QVERIFY2(db, qPrintable(error));
+
+    QCOMPARE(server::upgradeSchema(*db, from), from);
+    QCOMPARE(server::currentSchemaVersion(*db), from);
+    if (from == 0) QVERIFY(db->tables().isEmpty());
+    if (from > 0) QVERIFY(catalogShape(*db) != m_latestShape);
+
+    QCOMPARE(server::upgradeSchema(*db), server::latestSchemaVersion());
+    QCOMPARE(catalogShape(*db), m_latestShape);
+    QCOMPARE(db->scalar(QStringLiteral("SELECT COUNT(*) FROM SCHEMA_VERSION")),
+             QStringLiteral("1"));
+
+    // Asking for an older version of a newer database changes nothing.
+    QCOMPARE(server::upgradeSchema(*db, from), server::latestSchemaVersion());
+    QCOMPARE(catalogShape(*db), m_latestShape);
+}
+
+// Two workstations that start the upgrade of the same empty database at once: each step runs
+// once, the other connection waits and finds it done.
+void TestSchema::upgradeAtOnceFromTwoConnections()
+{
+    QString error;
+    const auto setup = freshDatabase(&error);
+    QVERIFY2(setup, qPrintable(error));
+    const db::ConnectTarget target = TestDb::targetOf(*setup);
+
+    struct Outcome
+    {
+        int version = -1;
+        QString error;
+    };
+    Outcome outcomes[2];
+    auto upgrade = [&target](const QString &connection, Outcome *outcome) {
+        db::Database db(connection);
+        db.setTarget(target);
+        if (!db.open(&outcome->error)) return;
+        try {
+            outcome->version = server::upgradeSchema(db);
+        } catch (const db::DbError &e) {
+            outcome->error = e.text();
+        }
+        db.close();
+    };
+    std::thread first(upgrade, QStringLiteral("tst_schema_first"), &outcomes[0]);
+    std::thread second(upgrade, QStringLiteral("tst_schema_second"), &outcomes[1]);
+    first.join();
+    second.join();
+
+    for (const Outcome &o : outcomes) {
+        QVERIFY2(o.error.isEmpty(), qPrintable(o.error));
+        QCOMPARE(o.version, server::latestSchemaVersion());
+    }
+    QCOMPARE(setup->scalar(QStringLiteral("SELECT COUNT(*) FROM SCHEMA_VERSION")),
+             QStringLiteral("1"));
+    QCOMPARE(setup->scalar(QStringLiteral("SELECT COUNT(*) FROM HK030MS")), QStringLiteral("17"));
+    QStringList expected = server::schemaObjects();
+    expected.sort();
+    QStringList actual = setup->tables();
+    actual.sort();
+    QCOMPARE(actual, expected);
+}
+
+void TestSchema::releasedStepsAreFrozen_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::addColumn<QString>("released");
+    QHash<int, QString> pinned;
+    for (const auto &r : kReleasedSteps) pinned.insert(r.version, QString::fromLatin1(r.sha256));
+    int expected = 0;
+    for (const server::SchemaStep &step : server::schemaSteps()) {
+        QCOMPARE(step.version, ++expected);  // numbered 1, 2, 3, ... without gaps
+        QTest::newRow(step.file) << step.version << pinned.value(step.version);
+    }
+    QCOMPARE(qsizetype(expected), qsizetype(std::size(kReleasedSteps)));
+}
+
+// The statements of a released step never change (a new database would differ from the ones
+// made before); a new step pins its digest here when it is released.
+void TestSchema::releasedStepsAreFrozen()
+{
+    QFETCH(int, version);
+    QFETCH(QString, released);
+    const server::SchemaStep &step = server::schemaSteps().at(version - 1);
+    const QStringList statements = server::schemaStepStatements(step);
+    QVERIFY(!statements.isEmpty());
+    const QString digest = QString::fromLatin1(
+        QCryptographicHash::hash(statements.join(QStringLiteral("\n;\n")).toUtf8(),
+                                 QCryptographicHash::Sha256)
+            .toHex());
+    QCOMPARE(digest, released);
+}
+
+void TestSchema::versionCheck_data()
+{
+    QTest::addColumn<int>("reached");      // the version the database is upgraded to
+    QTest::addColumn<int>("stamped");      // then written as its version (-1: left as it is)
+    QTest::addColumn<bool>("strayTable");  // a table made without the schema
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("says");       // a phrase of the message
+    QTest::addColumn<bool>("namesUpgrade");  // the message names "golf-admin init --db <target>"
+
+    const int latest = server::latestSchemaVersion();
+    const int current = int(server::SchemaState::Current);
+    const int older = int(server::SchemaState::Older);
+    const int newer = int(server::SchemaState::Newer);
+    const int empty = int(server::SchemaState::Empty);
+    QTest::newRow("latest") << latest << -1 << false << current << QString() << false;
+    QTest::newRow("one version older")
+        << latest - 1 << -1 << false << older
+        << u(u"데이터베이스가 이 프로그램보다 오래된 버전입니다") << true;
+    QTest::newRow("first version")
+        << 1 << -1 << false << older << u(u"데이터베이스가 이 프로그램보다 오래된 버전입니다")
+        << true;
+    QTest::newRow("newer than the program")
+        << latest << latest + 1 << false << newer
+        << u(u"이 프로그램이 데이터베이스보다 오래된 버전입니다") << false;
+    QTest::newRow("empty database")
+        << 0 << -1 << false << empty << u(u"데이터베이스에 스키마가 없습니다") << true;
+    QTest::newRow("tables but no version")
+        << 0 << -1 << true << empty << u(u"데이터베이스에 스키마가 없습니다") << true;
+}
+
+void TestSchema::versionCheck()
+{
+    QFETCH(int, reached);
+    QFETCH(int, stamped);
+    QFETCH(bool, strayTable);
+    QFETCH(int, state);
+    QFETCH(QString, says);
+    QFETCH(bool, namesUpgrade);
+    QString error;
+    const auto db = freshDatabase(&error);
+    QVERIFY2(db, qPrintable(error));
+    server::upgradeSchema(*db, reached);
+    if (stamped >= 0) {
+        db->exec(QStringLiteral("UPDATE SCHEMA_VERSION SET VERSION = :V"),
+                 {{QStringLiteral("V"), QString::number(stamped)}});
+    }
+    if (strayTable) db->exec(QStringLiteral("CREATE TABLE HA010MS (SALE_DATE TEXT)"));
+
+    QCOMPARE(int(server::schemaState(*db)), state);
+    const QString message = server::schemaVersionMessage(*db);
+    if (says.isEmpty()) {
+        QCOMPARE(message, QString());
+        return;
+    }
+    QVERIFY2(message.contains(says), qPrintable(message));
+    const QString upgrade = QStringLiteral("golf-admin init --db ") + db->dbTarget().describe();
+    QCOMPARE(message.contains(upgrade), namesUpgrade);
+    // An older or newer database: both versions are named.
+    if (state != int(server::SchemaState::Empty)) {
+        const QString versions = u(u"(데이터베이스 %1, 프로그램 %2)")
+                                     .arg(stamped >= 0 ? stamped : reached)
+                                     .arg(server::latestSchemaVersion());
+        QVERIFY2(message.contains(versions), qPrintable(message));
+    }
+}
+
 void TestSchema::columnsAsDeclared_data()
 {
     QTest::addColumn<QString>("object");
     for (const QString &o : server::schemaObjects()) QTest::newRow(qPrintable(o)) << o;
 }
 
-// The database holds exactly the declared columns, in order and with their types: the same
-// declaration on both backends makes the two schemas the same.
+// The database holds exactly the declared columns, in order and with their types. The steps'
+// texts make the database and schemaColumns() describes it: this and upgradeCreatesEveryObject
+// hold the two the same, and the same on both backends.
 void TestSchema::columnsAsDeclared()
 {
     QFETCH(QString, object);
@@ -374,10 +708,32 @@ void TestSchema::columnsAsDeclared()
     QCOMPARE(a, d);
     if (!view) {
         for (const char *audit : {"U_EMP_NO", "U_IP", "U_DATE"}) {
-            if (object != QLatin1String("SCHEMA_VERSION"))
+            if (!kBookkeeping.contains(object))
                 QVERIFY2(a.contains(QLatin1String(audit) + QLatin1String(" TEXT")), audit);
         }
     }
+}
+
+void TestSchema::keysAsDeclared_data()
+{
+    QTest::addColumn<QString>("table");
+    for (const QString &o : server::schemaObjects()) {
+        if (!server::isSchemaView(o)) QTest::newRow(qPrintable(o)) << o;
+    }
+}
+
+// The keys and indexes the steps made are exactly those schemaIndexes() declares.
+void TestSchema::keysAsDeclared()
+{
+    QFETCH(QString, table);
+    QStringList declared;
+    for (const server::SchemaIndex &i : server::schemaIndexes(table)) {
+        declared << QStringLiteral("%1%2 (%3)")
+                        .arg(i.name, i.unique ? QStringLiteral(" UNIQUE") : QString(),
+                             i.columns.join(u','));
+    }
+    declared.sort();
+    QCOMPARE(catalogIndexes(m_db, table), declared);
 }
 
 void TestSchema::namedColumnsExist_data()

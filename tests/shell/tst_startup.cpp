@@ -4,6 +4,7 @@
 #include "Startup.h"
 #include "TestDb.h"
 #include "TfrmZZC010.h"
+#include "Schema.h"
 #include "TfrmZZD000.h"
 
 #include <QtTest>
@@ -19,6 +20,7 @@ private Q_SLOTS:
     void wrongParameterCount();
     void passwordSource_data();
     void passwordSource();
+    void startsWithFourParameters_data();
     void startsWithFourParameters();
     void cardTerminalRow_data();
     void cardTerminalRow();
@@ -110,11 +112,32 @@ void TestStartup::passwordSource()
     QCOMPARE(ReadDbPassword(QStringLiteral("GOLF")), expected);
 }
 
+void TestStartup::startsWithFourParameters_data()
+{
+    QTest::addColumn<int>("versionShift");  // the database's version against this program's
+    QTest::addColumn<QString>("refusal");   // what the refusal says ("" = starts)
+    QTest::newRow("same version") << 0 << "";
+    QTest::newRow("older database") << -1 << "golf-admin init --db";
+    QTest::newRow("newer database") << 1 << "프로그램";
+    QTest::newRow("no schema") << -1000 << "golf-admin init --db";
+}
+
 void TestStartup::startsWithFourParameters()
 {
+    QFETCH(int, versionShift);
+    QFETCH(QString, refusal);
     db::Database seed(QStringLiteral("seed"));
     QString error;
-    QVERIFY2(TestDb::open(seed, &error), qPrintable(error));
+    if (versionShift == -1000) {
+        QVERIFY2(TestDb::open(seed, &error), qPrintable(error));
+    } else {
+        QVERIFY2(TestDb::openWithSchema(seed, &error), qPrintable(error));
+        if (versionShift != 0) {
+            seed.exec(QStringLiteral("UPDATE SCHEMA_VERSION SET VERSION = :V"),
+                      {{QStringLiteral("V"),
+                        QString::number(server::latestSchemaVersion() + versionShift)}});
+        }
+    }
     const db::ConnectTarget dbTarget = seed.dbTarget();
     QString target = dbTarget.database;
     if (dbTarget.backend == db::Backend::PostgreSQL) {
@@ -128,6 +151,14 @@ void TestStartup::startsWithFourParameters()
     seed.close();
     TfrmZZD000 dm(QStringList{target, dbTarget.userName.isEmpty() ? "GOLF" : dbTarget.userName, "1001",
                               "홍 길동"});
+    if (!refusal.isEmpty()) {
+        QVERIFY(!dm.ok());
+        QVERIFY(!dm.dbsDB.isOpen());
+        QCOMPARE(MessageSeam::shown().size(), 1);
+        QVERIFY2(MessageSeam::lastMessage().contains(refusal),
+                 qPrintable(MessageSeam::lastMessage()));
+        return;
+    }
     QVERIFY2(dm.ok(), qPrintable(MessageSeam::lastMessage()));
     QCOMPARE(EmpNo, QStringLiteral("1001"));
     QCOMPARE(EmpName, QStringLiteral("홍 길동"));

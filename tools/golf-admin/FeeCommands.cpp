@@ -3,8 +3,8 @@
 #include "Cp949.h"
 #include "FeeCsv.h"
 #include "FeeEngine.h"
-#include "FeeSchema.h"
 #include "FeeTax.h"
+#include "Schema.h"
 #include "Utils.h"
 
 #include <QFile>
@@ -88,7 +88,7 @@ int printFeeTable(db::Database &db, const QString &ymd, QTextStream &out, QTextS
         return 1;
     }
     try {
-        server::ensureFeeSchema(db);
+        server::upgradeSchema(db);
         QString holiday;
         const QString day = server::dayKindOf(db, ymd, &holiday);
         out << FormatYmd(ymd) << " (" << WeekdayName(ymd) << ") " << dayName(day);

@@ -216,6 +216,13 @@ int main(int argc, char *argv[])
         return fail(QStringLiteral("--date must be yyyymmdd"));
 
     try {
+        // A database made by a newer program is never changed by this one; procedures run only
+        // against a database of exactly this program's version.
+        const server::SchemaState state = server::schemaState(database);
+        if (state == server::SchemaState::Newer
+            || (command == QLatin1String("call") && state != server::SchemaState::Current))
+            return fail(server::schemaVersionMessage(database).replace(QLatin1Char('\r'), u' '),
+                        command == QLatin1String("call") ? kCallBadInput : 1);
         if (command == QLatin1String("init")) {
             const int before = server::currentSchemaVersion(database);
             const int after = server::upgradeSchema(database);
