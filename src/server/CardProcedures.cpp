@@ -37,8 +37,11 @@ void registerCardProcedures(db::ProcRegistry &registry)
         const QString date = call.date(saleDate);
         const qint64 amount = call.number(saleAmt);
         const qint64 months = call.number(halbu);
-        if (call.text(billNo).trimmed().isEmpty() || call.text(agreeNo).trimmed().isEmpty())
-            throw db::DbError(QStringLiteral("PR_HZI010_03: 영수증번호와 승인번호가 필요합니다."));
+        for (const db::InParam &required : {upjang, posNo, billNo, agreeNo}) {
+            if (call.text(required).trimmed().isEmpty())
+                throw db::DbError(
+                    QStringLiteral("PR_HZI010_03: %1을(를) 먼저 입력하십시오.").arg(required.name));
+        }
         db::Database &db = call.db();
         const qint64 seq = drawNextIn(db, QStringLiteral("IA030MS"), QStringLiteral("PAY_SEQ"),
                                       {{QStringLiteral("SALE_DATE"), date},

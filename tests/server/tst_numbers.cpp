@@ -3,6 +3,7 @@
 #include "TestDb.h"
 #include "Utils.h"
 
+#include <QProcess>
 #include <QSet>
 #include <QThread>
 #include <QtTest>
@@ -91,6 +92,7 @@ private slots:
     void secondWorkstationWaitsForTheFirst_data();
     void secondWorkstationWaitsForTheFirst();
     void twoWorkstationsDrawingAtOnce();
+    void workstationKilledMidSave();
 
 private:
     db::Database m_db{QStringLiteral("numbers")};
@@ -105,7 +107,7 @@ void TestNumbers::initTestCase()
 
 void TestNumbers::init()
 {
-    for (const char *t : {"NUMBER_COUNTER", "HA071MS", "HA070MS", "HA060MS"})
+    for (const char *t : {"NUMBER_COUNTER", "HA071MS", "HA070MS", "HA060MS", "IA030MS"})
         m_db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
 }
 
@@ -223,6 +225,46 @@ void TestNumbers::twoWorkstationsDrawingAtOnce()
     QCOMPARE(registerOf(m_db, QStringLiteral("D")), expected);
     QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(DISTINCT PAY_NO) FROM HA070MS")),
              QString::number(seen.size()));
+}
+
+void TestNumbers::workstationKilledMidSave()
+{
+    // A workstation dies (SIGKILL) with its payment save half written: the card row it
+    // committed first stays, nothing of the save does, and the next save takes the same bill
+    // number without waiting for a lock the dead one held.
+    const int rounds = qEnvironmentVariableIntValue("GOLF_KILL_ROUNDS") > 0
+                           ? qEnvironmentVariableIntValue("GOLF_KILL_ROUNDS")
+                           : 3;
+    const db::ConnectTarget t = TestDb::targetOf(m_db);
+    const QString target = t.backend == db::Backend::SQLite
+                               ? t.database
+                               : QStringLiteral("pg://%1:%2/%3").arg(t.host).arg(t.port).arg(
+                                     t.database);
+    for (int round = 1; round <= rounds; ++round) {
+        QProcess helper;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PGPASSWORD"), t.password);
+        helper.setProcessEnvironment(env);
+        helper.start(QStringLiteral(KILLHELPER_PATH),
+                     {target, t.userName, QString::number(round)});
+        QVERIFY(helper.waitForStarted());
+        QByteArray said;
+        while (!said.contains("HALF") && helper.state() == QProcess::Running) {
+            helper.waitForReadyRead(1000);
+            said += helper.readAllStandardOutput();
+        }
+        QVERIFY2(said.contains("HALF"), helper.readAllStandardError().constData());
+        helper.kill();  // SIGKILL: no rollback, no clean close
+        QVERIFY(helper.waitForFinished());
+
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM IA030MS")),
+                 QString::number(round));
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM HA070MS")), QStringLiteral("0"));
+        QVERIFY(registerOf(m_db, QStringLiteral("D")).isEmpty());
+    }
+    // The card approvals wait for the cashier on a bill that does not exist; the next save
+    // gets the first number of the day.
+    QCOMPARE(server::nextBillNo(m_db, kDay, QStringLiteral("D")), qint64(1));
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)

@@ -130,6 +130,7 @@ void TestGolfAdmin::callRefusals_data()
     QTest::addColumn<int>("code");
     QTest::addColumn<QString>("says");
     const QStringList card{QStringLiteral("PR_HZI010_03"), QStringLiteral("ASALE_DATE=20261214"),
+                           QStringLiteral("AUPJANG_CODE=2001"), QStringLiteral("APOS_NO=01"),
                            QStringLiteral("ABILL_NO=8881D"), QStringLiteral("AAGREE_NO=1"),
                            QStringLiteral("AEDITSTATUS=1")};
     const QStringList emp{QStringLiteral("--emp"), QStringLiteral("1001")};
@@ -147,8 +148,14 @@ void TestGolfAdmin::callRefusals_data()
     QTest::newRow("malformed amount")
         << emp + card + QStringList{QStringLiteral("ASALE_AMT=1,000")} << 3
         << "ASALE_AMT";
+    QTest::newRow("bill key missing")
+        << emp + QStringList{QStringLiteral("PR_HZI010_03"), QStringLiteral("ASALE_DATE=20261214"),
+                             QStringLiteral("ABILL_NO=8881D"), QStringLiteral("AAGREE_NO=1"),
+                             QStringLiteral("AEDITSTATUS=1")}
+        << 3 << "AUPJANG_CODE";
     QTest::newRow("malformed date")
         << emp + QStringList{QStringLiteral("PR_HZI010_03"), QStringLiteral("ASALE_DATE=2026-12-14"),
+                             QStringLiteral("AUPJANG_CODE=2001"), QStringLiteral("APOS_NO=01"),
                              QStringLiteral("ABILL_NO=8881D"), QStringLiteral("AAGREE_NO=1"),
                              QStringLiteral("AEDITSTATUS=1")}
         << 3 << "ASALE_DATE";

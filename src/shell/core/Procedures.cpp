@@ -2,6 +2,10 @@
 
 #include "Utils.h"
 
+#include <QSqlDriver>
+
+#include <sqlite3.h>
+
 namespace db {
 
 namespace {
@@ -10,24 +14,37 @@ QString norm(const QString &name)
     return name.trimmed().toUpper();
 }
 
-// Runs a read-only call outside a transaction. On SQLite the connection refuses writes for the
-// duration, so a procedure declared read-only that writes fails instead of writing in
-// autocommit.
+// Runs a read-only call outside a transaction. On SQLite the call reads inside a deferred
+// transaction (it takes no write lock) that is rolled back afterwards, so a procedure declared
+// read-only that writes changes nothing and is refused.
 template<typename F>
-void runReadOnly(Database &db, F &&work)
+void runReadOnly(Database &db, const QString &name, F &&work)
 {
     if (db.backend() != Backend::SQLite) {
         work();
         return;
     }
-    db.exec(QStringLiteral("PRAGMA query_only = 1"));
+    sqlite3 *h = nullptr;
+    const QVariant handle = db.handle().driver()->handle();
+    if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0)
+        h = *static_cast<sqlite3 *const *>(handle.data());
+    if (!h) {
+        work();
+        return;
+    }
+    const sqlite3_int64 before = sqlite3_total_changes64(h);
+    if (sqlite3_exec(h, "BEGIN DEFERRED", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw DbError(QString::fromUtf8(sqlite3_errmsg(h)));
     try {
         work();
     } catch (...) {
-        db.exec(QStringLiteral("PRAGMA query_only = 0"));
+        sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
         throw;
     }
-    db.exec(QStringLiteral("PRAGMA query_only = 0"));
+    const bool wrote = sqlite3_total_changes64(h) != before;
+    sqlite3_exec(h, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (wrote)
+        throw DbError(QStringLiteral("%1: 조회 전용 프로시저는 자료를 바꿀 수 없습니다.").arg(name));
 }
 } // namespace
 
@@ -310,7 +327,7 @@ void StoredProc::exec()
             ProcCall call(m_db, m_name, m_params, m_values);
             body(call);
         } else {
-            runReadOnly(m_db, [&] {
+            runReadOnly(m_db, m_name, [&] {
                 ProcCall call(m_db, m_name, m_params, m_values);
                 body(call);
             });
