@@ -72,6 +72,8 @@ inline int run(int argc, char **argv, const std::vector<Pair> &pairs)
             std::printf("  %-40s / %-32s = %6.2fx\n", p.measured.c_str(), p.baseline.c_str(), ratio);
         }
     }
+    // The figures are out even if something crashes while the program ends.
+    std::fflush(stdout);
     benchmark::Shutdown();
     return 0;
 }

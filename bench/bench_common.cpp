@@ -2,7 +2,9 @@
 // same look-ups on a club with a single day, and against their bare SQL run straight through
 // the SQLite C API on the same connection. The ratios are the figures to read:
 //   <routine>_History / <routine>_OneDay   goal <= 1.5 (indexes keep history out of the way)
-//   <routine>_History / <routine>_Bare     goal <= 1.3 (what the routine adds to its SQL)
+//   <routine>_History / <routine>_Bare     goal <= 1.3 (what the routine adds to its SQL; the
+//                                          bare statements are prepared once, as the
+//                                          routines keep theirs)
 //
 // History length: GOLF_BENCH_DAYS days (default 365; the goal speaks of ten years, 3650 days,
 // which takes several minutes to generate). SQLite only.
@@ -210,21 +212,55 @@ void bindText(sqlite3_stmt *st, const char *name, const QByteArray &value)
         sqlite3_bind_text(st, i, value.constData(), int(value.size()), SQLITE_TRANSIENT);
 }
 
-// Prepares, binds, reads every column of every row as text and finalizes: one look-up.
-QStringList bare(const char *sql, std::initializer_list<std::pair<const char *, QByteArray>> params)
+// One bare statement, prepared once before the timed loop (the routines keep their statements
+// prepared too) and finalized after it. Each look-up resets, binds, reads every column of every
+// row as text.
+class Bare
 {
-    sqlite3_stmt *st = nullptr;
-    QStringList out;
-    if (sqlite3_prepare_v2(handle(), sql, -1, &st, nullptr) != SQLITE_OK)
-        return out;
-    for (const auto &p : params)
-        bindText(st, p.first, p.second);
-    while (sqlite3_step(st) == SQLITE_ROW) {
-        for (int c = 0; c < sqlite3_column_count(st); ++c)
-            out << QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, c)));
+public:
+    explicit Bare(const char *sql)
+    {
+        if (sqlite3_prepare_v2(handle(), sql, -1, &m_st, nullptr) != SQLITE_OK) {
+            sqlite3_finalize(m_st);
+            m_st = nullptr;
+        }
     }
-    sqlite3_finalize(st);
-    return out;
+    ~Bare() { sqlite3_finalize(m_st); }
+    Bare(const Bare &) = delete;
+    Bare &operator=(const Bare &) = delete;
+
+    bool ok() const { return m_st != nullptr; }
+
+    QStringList run(std::initializer_list<std::pair<const char *, QByteArray>> params)
+    {
+        QStringList out;
+        sqlite3_reset(m_st);
+        sqlite3_clear_bindings(m_st);
+        for (const auto &p : params)
+            bindText(m_st, p.first, p.second);
+        while (sqlite3_step(m_st) == SQLITE_ROW) {
+            for (int c = 0; c < sqlite3_column_count(m_st); ++c)
+                out << QString::fromUtf8(
+                    reinterpret_cast<const char *>(sqlite3_column_text(m_st, c)));
+        }
+        return out;
+    }
+
+private:
+    sqlite3_stmt *m_st = nullptr;
+};
+
+// Prepares the bare statements of a benchmark once; false (and the benchmark skipped) when one
+// does not prepare.
+bool prepared(benchmark::State &state, std::initializer_list<const Bare *> statements)
+{
+    for (const Bare *b : statements) {
+        if (!b->ok()) {
+            state.SkipWithError(sqlite3_errmsg(handle()));
+            return false;
+        }
+    }
+    return true;
 }
 
 void loadLockerInfoBare(benchmark::State &state)
@@ -233,12 +269,14 @@ void loadLockerInfoBare(benchmark::State &state)
         return;
     const QStringList &lockers = dayKeys().lockers;
     const QByteArray day = kDay.toUtf8();
+    Bare lockerInfo(kLockerInfoSql);
+    if (!prepared(state, {&lockerInfo}))
+        return;
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bare(kLockerInfoSql, {{":SALE_DATE", day},
-                                                       {":LOCKER_NO",
-                                                        lockers.at(i++ % lockers.size())
-                                                            .toUtf8()}}));
+        benchmark::DoNotOptimize(lockerInfo.run({{":SALE_DATE", day},
+                                                 {":LOCKER_NO",
+                                                  lockers.at(i++ % lockers.size()).toUtf8()}}));
     }
 }
 
@@ -248,12 +286,14 @@ void nextLockerSeqBare(benchmark::State &state)
         return;
     const QStringList &lockers = dayKeys().lockers;
     const QByteArray day = kDay.toUtf8();
+    Bare nextSeq(kNextSeqSql);
+    if (!prepared(state, {&nextSeq}))
+        return;
     int i = 0;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bare(kNextSeqSql, {{":SALE_DATE", day},
-                                                    {":LOCKER_NO",
-                                                     lockers.at(i++ % lockers.size())
-                                                         .toUtf8()}}));
+        benchmark::DoNotOptimize(nextSeq.run({{":SALE_DATE", day},
+                                              {":LOCKER_NO",
+                                               lockers.at(i++ % lockers.size()).toUtf8()}}));
     }
 }
 
@@ -263,12 +303,15 @@ void isTeamPaidBare(benchmark::State &state)
         return;
     const auto &teams = dayKeys().teams;
     const QByteArray day = kDay.toUtf8();
+    Bare teamPaid(kTeamPaidSql);
+    if (!prepared(state, {&teamPaid}))
+        return;
     int i = 0;
     for (auto _ : state) {
         const auto &t = teams.at(i++ % teams.size());
-        benchmark::DoNotOptimize(bare(kTeamPaidSql, {{":SALE_DATE", day},
-                                                     {":COURSE", t.first.toUtf8()},
-                                                     {":TEE_TIME", t.second.toUtf8()}}));
+        benchmark::DoNotOptimize(teamPaid.run({{":SALE_DATE", day},
+                                               {":COURSE", t.first.toUtf8()},
+                                               {":TEE_TIME", t.second.toUtf8()}}));
     }
 }
 
@@ -277,11 +320,16 @@ void closingCountersBare(benchmark::State &state)
     if (!prepare(state, History))
         return;
     const QByteArray day = kDay.toUtf8();
+    Bare visitors(kVisitorsSql);
+    Bare teams(kTeamsSql);
+    Bare paidTeams(kPaidTeamsSql);
+    if (!prepared(state, {&visitors, &teams, &paidTeams}))
+        return;
     for (auto _ : state) {
-        benchmark::DoNotOptimize(bare(kVisitorsSql, {{":SALE_DATE", day}}));
-        benchmark::DoNotOptimize(bare(kTeamsSql, {{":SALE_DATE", day}}));
-        benchmark::DoNotOptimize(bare(kPaidTeamsSql, {{":SALE_DATE", day}, {":PAY_YN", "Y"}}));
-        benchmark::DoNotOptimize(bare(kPaidTeamsSql, {{":SALE_DATE", day}, {":PAY_YN", "N"}}));
+        benchmark::DoNotOptimize(visitors.run({{":SALE_DATE", day}}));
+        benchmark::DoNotOptimize(teams.run({{":SALE_DATE", day}}));
+        benchmark::DoNotOptimize(paidTeams.run({{":SALE_DATE", day}, {":PAY_YN", "Y"}}));
+        benchmark::DoNotOptimize(paidTeams.run({{":SALE_DATE", day}, {":PAY_YN", "N"}}));
     }
 }
 

@@ -40,7 +40,6 @@ struct Fixture
             std::fprintf(stderr, "no database: %s\n", qPrintable(error));
             return;
         }
-        server::ensureFeeSchema(db);
         server::seedFeeDemo(db, QDate(2025, 6, 11));
         // A club's worth of members.
         db::Transaction tx(db);
@@ -121,6 +120,8 @@ void queryRow(benchmark::State &state, bool pg)
     }
 }
 
+// The bare baselines prepare their statement once, outside the timed loop, as the data module
+// keeps its statements prepared.
 void bareSqliteRow(benchmark::State &state)
 {
     Fixture &f = fixture(false);
@@ -129,19 +130,23 @@ void bareSqliteRow(benchmark::State &state)
         return;
     }
     sqlite3 *h = *static_cast<sqlite3 *const *>(f.db.handle().driver()->handle().data());
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(h, kRowSql, -1, &st, nullptr) != SQLITE_OK) {
+        state.SkipWithError(sqlite3_errmsg(h));
+        return;
+    }
     int i = 0;
     for (auto _ : state) {
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(h, kRowSql, -1, &st, nullptr);
+        sqlite3_reset(st);
         sqlite3_bind_text(st, 1, i % 2 ? "99" : "01", 2, SQLITE_STATIC);
         sqlite3_bind_text(st, 2, i % 2 ? "2" : "1", 1, SQLITE_STATIC);
         if (sqlite3_step(st) == SQLITE_ROW) {
             benchmark::DoNotOptimize(QString::fromUtf8(
                 reinterpret_cast<const char *>(sqlite3_column_text(st, 0))));
         }
-        sqlite3_finalize(st);
         ++i;
     }
+    sqlite3_finalize(st);
 }
 
 void barePgRow(benchmark::State &state)
@@ -155,14 +160,22 @@ void barePgRow(benchmark::State &state)
     QByteArray sql(kRowSql);
     sql.replace(sql.indexOf('?'), 1, "$1");
     sql.replace(sql.indexOf('?'), 1, "$2");
+    PGresult *prepared = PQprepare(c, "bench_fee_row", sql.constData(), 2, nullptr);
+    const bool ok = PQresultStatus(prepared) == PGRES_COMMAND_OK;
+    PQclear(prepared);
+    if (!ok) {
+        state.SkipWithError(PQerrorMessage(c));
+        return;
+    }
     int i = 0;
     for (auto _ : state) {
         const char *v[2] = {i % 2 ? "99" : "01", i % 2 ? "2" : "1"};
-        PGresult *r = PQexecParams(c, sql.constData(), 2, nullptr, v, nullptr, nullptr, 0);
+        PGresult *r = PQexecPrepared(c, "bench_fee_row", 2, v, nullptr, nullptr, 0);
         benchmark::DoNotOptimize(QString::fromUtf8(PQgetvalue(r, 0, 0)));
         PQclear(r);
         ++i;
     }
+    PQclear(PQexec(c, "DEALLOCATE bench_fee_row"));
 }
 
 void sqliteProcGuest(benchmark::State &s) { procedure(s, false, false); }

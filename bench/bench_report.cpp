@@ -1,5 +1,8 @@
 // Preparing a printed list: the cost of laying out the pages of a 1,000-row report against a
-// 100-row one (the preparation runs once before every print to count the pages).
+// 100-row one (the preparation runs once before every print to count the pages). The ratio
+// is the figure to read: ten times the rows may cost at most ten times the time (goal <= 10x:
+// the layout grows no faster than its rows).
+#include "BenchRatio.h"
 #include "TfrmHZP010.h"
 
 #include <QApplication>
@@ -64,4 +67,8 @@ void BM_PrepareReport(benchmark::State &state)
 
 BENCHMARK(BM_PrepareReport)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    return benchratio::run(argc, argv,
+                           {{"BM_PrepareReport/1000", "BM_PrepareReport/100", 10.0}});
+}

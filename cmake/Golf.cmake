@@ -36,12 +36,17 @@ endfunction()
 # golf_test(<folder> <Unit> SOURCES ... LIBS ... [DB])
 # CTest name "folder.Unit", labelled with its folder. A DB test runs once on SQLite and,
 # when GOLF_PG_CONNINFO is set while testing, once more on PostgreSQL (label "pg").
+# A declared test whose source is missing stops the configuration: a test is never left out
+# in silence.
 function(golf_test folder unit)
     cmake_parse_arguments(ARG "DB" "" "SOURCES;LIBS" ${ARGN})
+    if(NOT ARG_SOURCES)
+        message(FATAL_ERROR "test ${folder}.${unit} names no source file")
+    endif()
     foreach(src ${ARG_SOURCES})
         if(NOT EXISTS ${src} AND NOT EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${src})
-            message(WARNING "test ${folder}.${unit} left out: ${src} is missing")
-            return()
+            message(FATAL_ERROR "test ${folder}.${unit}: source file ${src} is missing "
+                "(declared in ${CMAKE_CURRENT_LIST_FILE})")
         endif()
     endforeach()
     set(exe test_${folder}_${unit})

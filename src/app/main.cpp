@@ -1,35 +1,69 @@
 // Tavo_H: the clubhouse program. Started by the launcher with four parameters:
 // database, database user, employee number, employee name.
+// It ends with one of the codes of ExitCodes.h.
 
+#include "CardGateway.h"
+#include "ExitCodes.h"
 #include "Globals.h"
 #include "MessageBoxes.h"
 #include "Startup.h"
 #include "TfrmH0Main.h"
 #include "TfrmZZC010.h"
 #include "TfrmZZD000.h"
-
-#ifdef GOLF_HAVE_CARDGATEWAY
-#include "CardGateway.h"
-#endif
-#ifdef GOLF_HAVE_RECEIPTS
 #include "ViewerReports.h"
-#endif
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QTimer>
 
+#include <cstdio>
+
+namespace {
+
+// For running the program as a process in tests: with GOLF_SCRIPT_MESSAGES set no message box
+// is shown (one would wait for a click nobody makes); each message is written to standard
+// error as "<kind>: <text>" when the program ends, and questions are answered No.
+class ScriptedMessages
+{
+public:
+    ScriptedMessages() : m_on(qEnvironmentVariableIsSet("GOLF_SCRIPT_MESSAGES"))
+    {
+        if (m_on)
+            MessageSeam::script();
+    }
+    ~ScriptedMessages()
+    {
+        if (!m_on)
+            return;
+        for (const MessageSeam::Shown &m : MessageSeam::shown()) {
+            QString text = m.message;
+            text.replace(QLatin1Char('\r'), QLatin1Char(' '));
+            text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+            std::fprintf(stderr, "%s: %s\n", qPrintable(m.kind), text.toUtf8().constData());
+        }
+        std::fflush(stderr);
+    }
+    ScriptedMessages(const ScriptedMessages &) = delete;
+    ScriptedMessages &operator=(const ScriptedMessages &) = delete;
+
+private:
+    bool m_on;
+};
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(GOLF_VERSION));
     const QString exeName = QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName();
+    const ScriptedMessages scripted;
 
-    // 1. One instance per workstation.
+    // 1. One instance per workstation: a second start brings the running one forward.
     SingleInstance instance(exeName);
     if (!instance.acquire())
-        return 0;
+        return ExitCode::Normal;
 
     // 2. The title of every message box.
     QApplication::setApplicationDisplayName(QStringLiteral("골프 관리"));
@@ -47,25 +81,23 @@ int main(int argc, char *argv[])
     TfrmZZD000 dataModuleInstance(params);
     if (!dataModuleInstance.ok()) {
         delete splash;
-        return 0;
+        return ExitCode::DataModuleFailed;
     }
     // The card terminal program leaves its signature picture in the current folder.
     QDir::setCurrent(AppFolder);
 
     // 6-7. Card terminal row, card and sign-pad environment.
-#ifdef GOLF_HAVE_CARDGATEWAY
     Startup::setCardTerminalStarter([](const QString &folder) { StartCardTerminal(folder); });
-#endif
     if (!Startup::prepareWorkstation(dataModuleInstance.dbsDB)) {
         delete splash;
-        return 0;
+        return ExitCode::WorkstationFailed;
     }
 
     // 5, 8. Main window.
     TfrmH0Main mainWindow;
     if (!mainWindow.ok()) {
         delete splash;
-        return 0;
+        return ExitCode::MainWindowFailed;
     }
     QObject::connect(&instance, &SingleInstance::activationRequested, &mainWindow, [&mainWindow] {
         mainWindow.showMaximized();
@@ -75,10 +107,8 @@ int main(int argc, char *argv[])
 
     // 9. The shared report windows (the reports are drawn from this database); splash away;
     // the main window shows maximised.
-#ifdef GOLF_HAVE_RECEIPTS
     registerReceiptViewerReports();
     createReceiptViewerWindows();
-#endif
     delete splash;
     mainWindow.showMaximized();
     // For measuring start-up: close the main window (the ordinary way, with its closing
@@ -91,6 +121,5 @@ int main(int argc, char *argv[])
     }
 
     // 10. Message loop.
-    app.exec();
-    return 0;
+    return app.exec();
 }

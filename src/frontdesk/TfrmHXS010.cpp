@@ -1,5 +1,6 @@
 #include "TfrmHXS010.h"
 
+#include "FeeTax.h"
 #include "MessageBoxes.h"
 #include "Utils.h"
 #include "controls/CodeCombo.h"
@@ -74,6 +75,12 @@ TfrmHXS010::TfrmHXS010(QWidget *parent)
     , wlbDetailGubun(makeValueLabel(panMain, QStringLiteral("wlbDetailGubun"), 60))
     , wlbDetailGubunName(makeValueLabel(panMain, QStringLiteral("wlbDetailGubunName"), 160))
     , wlbGreenFee(makeValueLabel(panMain, QStringLiteral("wlbGreenFee"), 100))
+    , wlbNetAmt(makeValueLabel(panMain, QStringLiteral("wlbNetAmt"), 100))
+    , wlbVatAmt(makeValueLabel(panMain, QStringLiteral("wlbVatAmt"), 100))
+    , wlbExciseAmt(makeValueLabel(panMain, QStringLiteral("wlbExciseAmt"), 100))
+    , wlbEduAmt(makeValueLabel(panMain, QStringLiteral("wlbEduAmt"), 100))
+    , wlbVillageAmt(makeValueLabel(panMain, QStringLiteral("wlbVillageAmt"), 100))
+    , wlbSportsAmt(makeValueLabel(panMain, QStringLiteral("wlbSportsAmt"), 100))
     , memMsg(named(new QPlainTextEdit(panMain), QStringLiteral("memMsg")))
     , bbtCall(MakeButton(panButtons, QStringLiteral("bbtCall"), QStringLiteral("호출")))
     , prcGolfCharge(screenDb())
@@ -146,11 +153,26 @@ void TfrmHXS010::buildForm()
         out->addWidget(row.name, r, 2);
         ++r;
     }
-    wlbGreenFee->setParent(outputs);
-    wlbGreenFee->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    out->addWidget(makeCaption(outputs, QStringLiteral("입장료")), r, 0);
-    out->addWidget(wlbGreenFee, r, 1, 1, 2);
-    ++r;
+    const struct
+    {
+        const char16_t *caption;
+        QLabel *amount;
+    } amounts[] = {
+        {u"입장료", wlbGreenFee},
+        {u"공급가액", wlbNetAmt},
+        {u"부가세", wlbVatAmt},
+        {u"개별소비세", wlbExciseAmt},
+        {u"교육세", wlbEduAmt},
+        {u"농어촌특별세", wlbVillageAmt},
+        {u"체육진흥기금", wlbSportsAmt},
+    };
+    for (const auto &row : amounts) {
+        row.amount->setParent(outputs);
+        row.amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        out->addWidget(makeCaption(outputs, QString::fromUtf16(row.caption)), r, 0);
+        out->addWidget(row.amount, r, 1, 1, 2);
+        ++r;
+    }
     memMsg->setParent(outputs);
     memMsg->setReadOnly(true);
     out->addWidget(makeCaption(outputs, QStringLiteral("메세지")), r, 0, Qt::AlignTop);
@@ -252,4 +274,21 @@ void TfrmHXS010::showOutputs()
     wlbDetailGubunName->setText(param("ADETAIL_GUBUN_NAME"));
     wlbGreenFee->setText(param("AGREEN_FEE"));
     memMsg->appendPlainText(param("AMSG"));
+    showBreakdown(param("ARETURN_CHARGE_GUBUN"), param("AGREEN_FEE"));
+}
+
+void TfrmHXS010::showBreakdown(const QString &chargeGubun, const QString &greenFee)
+{
+    QLabel *const labels[] = {wlbNetAmt, wlbVatAmt, wlbExciseAmt,
+                              wlbEduAmt, wlbVillageAmt, wlbSportsAmt};
+    for (QLabel *l : labels)
+        l->clear();
+    // No fee determined (the call failed): no breakdown either.
+    if (greenFee.trimmed().isEmpty())
+        return;
+    const server::TaxBreakdown t =
+        server::greenFeeBreakdown(screenDb(), chargeGubun, TextToInt64(greenFee));
+    const qint64 parts[] = {t.netAmt, t.vatAmt, t.exciseAmt, t.eduAmt, t.villageAmt, t.sportsAmt};
+    for (int i = 0; i < 6; ++i)
+        labels[i]->setText(QString::number(parts[i]));
 }

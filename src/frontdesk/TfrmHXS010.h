@@ -6,6 +6,10 @@
 // (C0101), `mdtComeTime`. Outputs: the code and name labels `wlbChargeGubun` ..
 // `wlbDetailGubunName`, `wlbGreenFee`, and the message memo `memMsg`. `bbtCall` "호출" runs the
 // call.
+// Below the green fee, the tax breakdown a green-fee row of one player would carry under the
+// returned charge kind (FeeTax.h): `wlbNetAmt`, `wlbVatAmt`, `wlbExciseAmt`, `wlbEduAmt`,
+// `wlbVillageAmt`, `wlbSportsAmt`, in won. The levies are owed whatever the fee, so a
+// discounted or free round shows a net amount below zero, with its minus sign.
 
 #include "Procedures.h"
 #include "TfrmZZI000.h"
@@ -41,6 +45,12 @@ public:
     QLabel *const wlbDetailGubun;
     QLabel *const wlbDetailGubunName;
     QLabel *const wlbGreenFee;
+    QLabel *const wlbNetAmt;
+    QLabel *const wlbVatAmt;
+    QLabel *const wlbExciseAmt;
+    QLabel *const wlbEduAmt;
+    QLabel *const wlbVillageAmt;
+    QLabel *const wlbSportsAmt;
     QPlainTextEdit *const memMsg;
 
     QPushButton *const bbtCall;
@@ -53,4 +63,5 @@ private:
     void buildForm();
     void fillCodeCombo(TCodeCombo *combo, const QString &head);
     void showOutputs();
+    void showBreakdown(const QString &chargeGubun, const QString &greenFee);
 };

@@ -15,38 +15,45 @@ qint64 roundedShare(qint64 a, qint64 num, qint64 den)
     return (a * num * 2 + den) / (den * 2);
 }
 
+namespace {
+
+TaxBreakdown negated(const TaxBreakdown &b, qint64 amount, qint64 qty)
+{
+    TaxBreakdown m;
+    m.saleAmt = amount;
+    m.saleQty = qty;
+    m.netAmt = -b.netAmt;
+    m.vatAmt = -b.vatAmt;
+    m.exciseAmt = -b.exciseAmt;
+    m.eduAmt = -b.eduAmt;
+    m.villageAmt = -b.villageAmt;
+    m.sportsAmt = -b.sportsAmt;
+    return m;
+}
+
+} // namespace
+
 TaxBreakdown breakdownCharge(const TaxRule &rule, qint64 amount, qint64 qty)
 {
+    // A reversal mirrors the row it reverses; a refund mirrors the charge it gives back.
+    if (qty < 0)
+        return negated(breakdownCharge(rule, -amount, -qty), amount, qty);
+    if (amount < 0)
+        return negated(breakdownCharge(rule, -amount, qty), amount, qty);
+
     TaxBreakdown b;
-    b.saleQty = qty;
-    if (amount < 0) {
-        b = breakdownCharge(rule, -amount, qty);
-        b.saleAmt = amount;
-        b.netAmt = -b.netAmt;
-        b.vatAmt = -b.vatAmt;
-        b.exciseAmt = -b.exciseAmt;
-        b.eduAmt = -b.eduAmt;
-        b.villageAmt = -b.villageAmt;
-        b.sportsAmt = -b.sportsAmt;
-        return b;
-    }
     b.saleAmt = amount;
-    if (amount == 0)
-        return b;
-    const qint64 players = std::max<qint64>(qty, 0);
-    b.sportsAmt = std::min(std::max<qint64>(rule.sportsAmt, 0) * players, amount);
+    b.saleQty = qty;
+    // The levies per entrant, owed in full whatever the fee.
+    b.sportsAmt = std::max<qint64>(rule.sportsAmt, 0) * qty;
+    b.exciseAmt = std::max<qint64>(rule.exciseAmt, 0) * qty;
+    b.eduAmt = roundedShare(b.exciseAmt, std::max<qint64>(rule.eduRate, 0), 1000);
+    b.villageAmt = roundedShare(b.exciseAmt, std::max<qint64>(rule.villageRate, 0), 1000);
+    // VAT on what the fee holds beyond the fund.
     const qint64 vatRate = std::max<qint64>(rule.vatRate, 0);
-    b.vatAmt = roundedShare(amount - b.sportsAmt, vatRate, 1000 + vatRate);
-    const qint64 taxable = amount - b.sportsAmt - b.vatAmt;
-    qint64 left = taxable;
-    b.exciseAmt = std::min(std::max<qint64>(rule.exciseAmt, 0) * players, left);
-    left -= b.exciseAmt;
-    b.eduAmt = std::min(roundedShare(b.exciseAmt, std::max<qint64>(rule.eduRate, 0), 1000), left);
-    left -= b.eduAmt;
-    b.villageAmt =
-        std::min(roundedShare(b.exciseAmt, std::max<qint64>(rule.villageRate, 0), 1000), left);
-    left -= b.villageAmt;
-    b.netAmt = left;
+    const qint64 vatBase = amount - b.sportsAmt;
+    b.vatAmt = vatBase > 0 ? roundedShare(vatBase, vatRate, 1000 + vatRate) : 0;
+    b.netAmt = amount - b.sportsAmt - b.vatAmt - b.exciseAmt - b.eduAmt - b.villageAmt;
     return b;
 }
 

@@ -3,19 +3,31 @@
 // amount contains of VAT, individual consumption tax, education tax, rural special tax and the
 // sports promotion fund. The rates come from HK040MS, never from code.
 //
-// The rule, for a line amount F >= 0 of Q players (a negative F, a refund, is split as -F and
-// every part negated; 0 gives all parts 0):
-//   1. sports fund  S = min(SPORTS_AMT x Q, F)
-//   2. VAT          V = (F - S) x r / (1000 + r), rounded half up to the won
-//                       (r = VAT_RATE per-mille: VAT is r of the taxable supply, and the
-//                       taxable supply is everything except the fund and the VAT itself)
-//   3. taxable supply T = F - S - V
-//   4. excise       E = min(EXCISE_AMT x Q, T)
-//      education    D = min(E x EDU_RATE / 1000 rounded half up, T - E)
-//      rural        L = min(E x VILLAGE_RATE / 1000 rounded half up, T - E - D)
-//   5. net          N = T - E - D - L
-// so N + V + E + D + L + S = F to the won, and no part is negative. A green fee too small for
-// the fixed taxes gives them up in the order fund, excise, education, rural.
+// The rule, for a line amount F >= 0 of Q >= 0 players (r = VAT_RATE per-mille):
+//   1. sports fund  S = SPORTS_AMT x Q
+//   2. VAT          V = (F - S) x r / (1000 + r), rounded half up to the won, when F > S;
+//                   V = 0 when F <= S
+//   3. excise       E = EXCISE_AMT x Q
+//      education    D = E x EDU_RATE / 1000, rounded half up to the won
+//      rural        L = E x VILLAGE_RATE / 1000, rounded half up to the won
+//   4. net          N = F - S - V - E - D - L
+// so N + V + E + D + L + S = F to the won.
+//
+// The excise, the education and rural taxes on it and the sports fund are levies per entrant:
+// each player owes them in full whatever the fee, so a discount or a free round never reduces
+// them. Where the fee does not cover them the net amount N is negative (a free round of one
+// guest: N = -(E + D + L + S)). The fund is charged on the entrance, not on the price, so it
+// counts with the fixed levies rather than being cut down to the fee.
+// VAT is r of the taxable supply, which is everything except the fund and the VAT itself (the
+// excise and the taxes on it belong to the supply). It is never negative on a fee of zero or
+// more: a fee no larger than the fund carries no VAT.
+// Unknown or negative amounts and rates in the rule count as 0.
+//
+// Signs. A refund (F < 0, Q >= 0) is split as -F and every part negated. A reversal (Q < 0)
+// is the exact mirror of the row it reverses: every part of breakdown(F, Q) is the negated part
+// of breakdown(-F, -Q). Together: breakdown(F, -Q) = -breakdown(-F, Q) part by part for every
+// F and Q, a negative row always mirrors a positive one, and every part but N has the sign of
+// the row (the sign of F, or of Q when F is 0).
 
 #include "Db.h"
 

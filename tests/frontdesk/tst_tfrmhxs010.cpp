@@ -18,7 +18,8 @@
 #include <memory>
 
 // The fee-module test screen: its controls, its four input messages, the call with every
-// output shown, a second call replacing the first, and a database error.
+// output shown, the tax breakdown of the fee (a net amount below zero shown with its sign), a
+// second call replacing the first, and a database error.
 
 namespace {
 
@@ -41,6 +42,8 @@ private slots:
     void inputMessages();
     void callShowsEveryOutput_data();
     void callShowsEveryOutput();
+    void callShowsBreakdown_data();
+    void callShowsBreakdown();
     void secondCallReplacesFirst();
     void databaseError();
 
@@ -49,6 +52,7 @@ private:
               const QString &rate, const QString &time);
     void call();
     QString label(const char *name) const;
+    QStringList breakdown() const;
 
     std::unique_ptr<TfrmZZD000> m_dm;
     TfrmHXS010 *m_form = nullptr;
@@ -60,7 +64,6 @@ void TestTfrmHXS010::initTestCase()
     db::Database setup(QStringLiteral("hxs010_setup"));
     QString error;
     QVERIFY2(TestDb::openWithSchema(setup, &error), qPrintable(error));
-    server::ensureFeeSchema(setup);
     server::seedFeeDemo(setup, QDate(2025, 6, 11));
     setup.exec(QStringLiteral("INSERT INTO BB010MS (MEMBER_NO, MEMBER_NAME, GOLF_CODE, "
                               "USE_DATE_TO) VALUES ('0000000100', '회원', '00', '20991231')"));
@@ -117,6 +120,12 @@ QString TestTfrmHXS010::label(const char *name) const
     return l ? l->text() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
 }
 
+QStringList TestTfrmHXS010::breakdown() const
+{
+    return {label("wlbNetAmt"), label("wlbVatAmt"), label("wlbExciseAmt"), label("wlbEduAmt"),
+            label("wlbVillageAmt"), label("wlbSportsAmt")};
+}
+
 void TestTfrmHXS010::controls()
 {
     QCOMPARE(m_form->windowTitle(), QStringLiteral("요금모듈테스트"));
@@ -144,7 +153,8 @@ void TestTfrmHXS010::controls()
     for (const char *name :
          {"wlbChargeGubun", "wlbChargeGubunName", "wlbRateGubun", "wlbRateGubunName",
           "wlbGuestType", "wlbGuestTypeName", "wlbBusinessGubun", "wlbBusinessGubunName",
-          "wlbDetailGubun", "wlbDetailGubunName", "wlbGreenFee"})
+          "wlbDetailGubun", "wlbDetailGubunName", "wlbGreenFee", "wlbNetAmt", "wlbVatAmt",
+          "wlbExciseAmt", "wlbEduAmt", "wlbVillageAmt", "wlbSportsAmt"})
         QVERIFY2(m_form->findChild<QLabel *>(QString::fromLatin1(name)), name);
     QVERIFY(m_form->findChild<QPlainTextEdit *>(QStringLiteral("memMsg")));
     QCOMPARE(m_form->findChild<QPushButton *>(QStringLiteral("bbtCall"))->text(),
@@ -157,7 +167,8 @@ void TestTfrmHXS010::controls()
                           "(Charge_Gubun)", "할인구분", "(Rate_Gubun)", "라운드구분",
                           "(Round_Gubun)", "내장코스", "(Come_Course)", "내장시간", "(Come_Time)",
                           "골프제약할인구분", "우대구분", "영업구분", "세부구분", "입장료",
-                          "메세지"})
+                          "공급가액", "부가세", "개별소비세", "교육세", "농어촌특별세",
+                          "체육진흥기금", "메세지"})
         QVERIFY2(captions.contains(QString::fromUtf8(c)), c);
 }
 
@@ -263,6 +274,46 @@ void TestTfrmHXS010::callShowsEveryOutput()
     QCOMPARE(m_form->memMsg->toPlainText(), message);
 }
 
+void TestTfrmHXS010::callShowsBreakdown_data()
+{
+    QTest::addColumn<QString>("member");
+    QTest::addColumn<QString>("rate");
+    QTest::addColumn<QString>("greenFee");
+    QTest::addColumn<QStringList>("parts");   // net, VAT, excise, education, rural, fund
+    QTest::newRow("guest") << "" << "" << "190000"
+                           << QStringList{"150800", "17000", "12000", "3600", "3600", "3000"};
+    QTest::newRow("member, no fund") << "0000000100" << "" << "40000"
+                                     << QStringList{"17164", "3636", "12000", "3600", "3600", "0"};
+    // The levies per entrant stay whole under any discount: the net amount goes below zero.
+    QTest::newRow("free guest round") << "" << "99" << "0"
+                                      << QStringList{"-22200", "0", "12000", "3600", "3600",
+                                                     "3000"};
+    QTest::newRow("free member round") << "0000000100" << "99" << "0"
+                                       << QStringList{"-19200", "0", "12000", "3600", "3600",
+                                                      "0"};
+}
+
+void TestTfrmHXS010::callShowsBreakdown()
+{
+    QFETCH(QString, member);
+    QFETCH(QString, rate);
+    QFETCH(QString, greenFee);
+    QFETCH(QStringList, parts);
+    fill(kWednesday, member, QString(), rate, QStringLiteral("0900"));
+    call();
+    QCOMPARE(MessageSeam::shown().size(), 0);
+    QCOMPARE(label("wlbGreenFee"), greenFee);
+    QCOMPARE(breakdown(), parts);
+    // The parts add up to the fee, the net amount read back with its sign.
+    qint64 sum = 0;
+    for (const QString &p : breakdown()) {
+        bool ok = false;
+        sum += p.toLongLong(&ok);
+        QVERIFY2(ok, qPrintable(p));
+    }
+    QCOMPARE(sum, greenFee.toLongLong());
+}
+
 void TestTfrmHXS010::secondCallReplacesFirst()
 {
     fill(kWednesday, QStringLiteral("0000099999"), QString(), QString(), QStringLiteral("0900"));
@@ -299,9 +350,11 @@ void TestTfrmHXS010::databaseError()
     // The labels show what the outputs hold: nothing, the call failed before its answer.
     QCOMPARE(label("wlbGreenFee"), QString());
     QCOMPARE(label("wlbChargeGubun"), QString());
+    QCOMPARE(breakdown(), QStringList(6, QString()));
     // And the screen works again.
     call();
     QCOMPARE(label("wlbGreenFee"), QStringLiteral("190000"));
+    QCOMPARE(label("wlbNetAmt"), QStringLiteral("150800"));
 }
 
 QTEST_MAIN(TestTfrmHXS010)
