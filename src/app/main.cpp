@@ -6,6 +6,8 @@
 #include "ExitCodes.h"
 #include "Globals.h"
 #include "MessageBoxes.h"
+#include "Procedures.h"
+#include "Server.h"
 #include "Startup.h"
 #include "TfrmH0Main.h"
 #include "TfrmZZC010.h"
@@ -76,7 +78,17 @@ int main(int argc, char *argv[])
     splash->show();
     QApplication::processEvents();
 
-    // 4. Data module: launch parameters and the connection.
+    // 4. The server's procedures and SQLite functions (a procedure registered twice is a fault
+    // of this build, not something to run with), then the data module: launch parameters, the
+    // connection and the schema version.
+    try {
+        server::registerServer();
+    } catch (const db::ProcRegistryError &e) {
+        ShowError(QStringLiteral("프로그램 구성 오류로 시작할 수 없습니다.\r\r%1")
+                      .arg(QString::fromUtf8(e.what())));
+        delete splash;
+        return ExitCode::DataModuleFailed;
+    }
     const QStringList params = QCoreApplication::arguments().mid(1);
     TfrmZZD000 dataModuleInstance(params);
     if (!dataModuleInstance.ok()) {

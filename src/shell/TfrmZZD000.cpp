@@ -4,7 +4,6 @@
 #include "MessageBoxes.h"
 #include "Scramble.h"
 #include "Schema.h"
-#include "Server.h"
 #include "Utils.h"
 
 #include <QCoreApplication>
@@ -12,19 +11,6 @@
 
 namespace {
 TfrmZZD000 *g_instance = nullptr;
-
-// A procedure registered twice is a fault of this build: say so and do not start.
-bool registerServerOrSay()
-{
-    try {
-        server::registerServer();
-        return true;
-    } catch (const db::ProcRegistryError &e) {
-        ShowError(QStringLiteral("프로그램 구성 오류로 시작할 수 없습니다.\r\r%1")
-                      .arg(QString::fromUtf8(e.what())));
-        return false;
-    }
-}
 
 void fillAppFolder()
 {
@@ -40,8 +26,6 @@ TfrmZZD000::TfrmZZD000(const QStringList &params, QObject *parent)
 {
     g_instance = this;
     setObjectName(QStringLiteral("frmZZD000"));
-    if (!registerServerOrSay())
-        return;
     if (AppFolder.isEmpty())
         fillAppFolder();
     LocalIp = GetLocalIp();
@@ -79,8 +63,6 @@ TfrmZZD000::TfrmZZD000(const db::ConnectTarget &dbTarget, QObject *parent)
 {
     g_instance = this;
     setObjectName(QStringLiteral("frmZZD000"));
-    if (!registerServerOrSay())
-        return;
     if (AppFolder.isEmpty())
         fillAppFolder();
     dbsDB.setTarget(dbTarget);

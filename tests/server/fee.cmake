@@ -7,7 +7,7 @@ golf_test(server FeeCsv SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_feecsv.cpp LIBS go
 golf_test(server Numbers SOURCES ${CMAKE_CURRENT_LIST_DIR}/tst_numbers.cpp LIBS golf_server DB)
 add_executable(golf_killhelper ${CMAKE_CURRENT_LIST_DIR}/killhelper.cpp)
 target_link_libraries(golf_killhelper PRIVATE golf_server)
-golf_pch(golf_killhelper)
+golf_pch(golf_killhelper CORE)
 set_target_properties(golf_killhelper PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 add_dependencies(test_server_Numbers golf_killhelper)
 target_compile_definitions(test_server_Numbers PRIVATE

@@ -70,6 +70,8 @@ db::ConnectTarget freshTarget(QString *error)
 
 bool open(db::Database &db, QString *error)
 {
+    // The procedures and the SQLite server functions, as the program registers them at start.
+    server::registerServer();
     QString err;
     const db::ConnectTarget dbTarget = freshTarget(&err);
     if (dbTarget.database.isEmpty()) {
