@@ -4,7 +4,9 @@
 
 #include "CardGateway.h"
 #include "ExitCodes.h"
+#include "FormHelpers.h"
 #include "Globals.h"
+#include "LockerServices.h"
 #include "MessageBoxes.h"
 #include "Procedures.h"
 #include "Server.h"
@@ -91,6 +93,8 @@ int main(int argc, char *argv[])
     }
     const QStringList params = QCoreApplication::arguments().mid(1);
     TfrmZZD000 dataModuleInstance(params);
+    // Weekday labels name the day as the server's calendar does.
+    SetDayNameFunction([](const QString &ymd) { return ServerDayName(ymd); });
     if (!dataModuleInstance.ok()) {
         delete splash;
         return ExitCode::DataModuleFailed;

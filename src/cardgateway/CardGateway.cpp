@@ -1,5 +1,6 @@
 #include "CardGateway.h"
 
+#include "BusinessCodes.h"
 #include "CardJournal.h"
 #include "Clock.h"
 #include "Cp949.h"
@@ -53,8 +54,8 @@ bool cardRequest(bool approve, const QString &lockerNo, const QString &lockerSeq
 {
     try {
         TCatResult r;
-        const bool ok = CardTransaction(approve, businessDate, QStringLiteral("2001"),
-                                        QStringLiteral("01"), toInt(lockerNo), toInt(lockerSeq),
+        const bool ok = CardTransaction(approve, businessDate, QString(biz::kFrontUpjang),
+                                        QString(biz::kFrontPos), toInt(lockerNo), toInt(lockerSeq),
                                         QString(), false, card.SaleAmt, CardVat(card.SaleAmt), 0,
                                         card.HalbuMonth, businessDate, card.OrgAgreeNo,
                                         CardTerminalId, programFolder(), TPOSCard::KsnetVan, r);
@@ -92,7 +93,7 @@ bool cashRequest(bool approve, const QString &lockerNo, const QString &lockerSeq
     try {
         TCatResult r;
         const bool ok = CashReceiptTransaction(
-            approve, businessDate, QStringLiteral("2001"), QStringLiteral("01"),
+            approve, businessDate, QString(biz::kFrontUpjang), QString(biz::kFrontPos),
             toInt(lockerNo), toInt(lockerSeq), cash.IdentNo, toInt64(cash.CashAmt),
             toInt64(cash.VatAmt), cash.Individual, orgDate, orgNo, CardTerminalId,
             programFolder(), TPOSCard::KsnetVan, r);

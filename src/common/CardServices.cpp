@@ -24,11 +24,20 @@ void setCardDefaults(TCardInfo &card)
     card.CardJoinNo.clear();
 }
 
-// The approvals of a bill that no cancellation row of the same bill names.
+// The card rows of a bill, as A.
+const QLatin1StringView kApprovalsFrom("FROM IA030MS A ");
+
+// The signature row of each card row A, as S (none when no signature was written).
+const QLatin1StringView kSignatureJoin(
+    "LEFT JOIN IA030DT S ON S.SALE_DATE = A.SALE_DATE "
+    "AND S.UPJANG_CODE = A.UPJANG_CODE AND S.POS_NO = A.POS_NO "
+    "AND S.BILL_NO = A.BILL_NO AND S.SALE_YN = A.SALE_YN "
+    "AND S.PAY_SEQ = A.PAY_SEQ ");
+
+// Keeps the approvals of the bill that no cancellation row of the same bill names.
 QString approvalsWhere()
 {
     return QStringLiteral(
-        "FROM IA030MS A "
         "WHERE A.SALE_DATE = :SALE_DATE AND A.UPJANG_CODE = :UPJANG_CODE "
         "AND A.POS_NO = :POS_NO AND A.BILL_NO = :BILL_NO AND A.NORMAL_AGREE_YN = 'Y' "
         "AND NOT EXISTS (SELECT 1 FROM IA030MS X WHERE X.SALE_DATE = A.SALE_DATE "
@@ -41,8 +50,8 @@ Params billParams(const QString &date, const QString &lockerNo, const QString &l
                   const QString &suffix)
 {
     return {{QStringLiteral("SALE_DATE"), date},
-            {QStringLiteral("UPJANG_CODE"), QString::fromLatin1(kGolfFrontUpjang)},
-            {QStringLiteral("POS_NO"), QString::fromLatin1(kGolfFrontPos)},
+            {QStringLiteral("UPJANG_CODE"), QString(kGolfFrontUpjang)},
+            {QStringLiteral("POS_NO"), QString(kGolfFrontPos)},
             {QStringLiteral("BILL_NO"), CardBillNo(lockerNo, lockerSeq, suffix)}};
 }
 
@@ -115,7 +124,8 @@ int CountCardApprovals(const QString &date, const QString &lockerNo, const QStri
                        const QString &suffix)
 {
     bool ok = false;
-    const int n = common::firstValue(QStringLiteral("SELECT COUNT(*) ") + approvalsWhere(),
+    const int n = common::firstValue(QStringLiteral("SELECT COUNT(*) ") + kApprovalsFrom
+                                         + approvalsWhere(),
                                      billParams(date, lockerNo, lockerSeq, suffix),
                                      QStringLiteral("0"), QStringLiteral("0"))
                       .toInt(&ok);
@@ -131,12 +141,7 @@ bool LoadCardApprovals(const QString &date, const QString &lockerNo, const QStri
         QStringLiteral("SELECT A.SALE_AMT, A.CARD_COMPANY_NAME, A.CARD_JOIN_NO, "
                        "FN_ZA010MS_04(A.CARD_NO) AS CARD_NO, A.AGREE_NO, A.VALID_THRU, "
                        "A.HALBU_MONTH, S.SIGN_IMAGE ")
-            + approvalsWhere().replace(
-                QStringLiteral("WHERE A.SALE_DATE"),
-                QStringLiteral("LEFT JOIN IA030DT S ON S.SALE_DATE = A.SALE_DATE "
-                               "AND S.UPJANG_CODE = A.UPJANG_CODE AND S.POS_NO = A.POS_NO "
-                               "AND S.BILL_NO = A.BILL_NO AND S.SALE_YN = A.SALE_YN "
-                               "AND S.PAY_SEQ = A.PAY_SEQ WHERE A.SALE_DATE"))
+            + kApprovalsFrom + kSignatureJoin + approvalsWhere()
             + QStringLiteral(" ORDER BY A.PAY_SEQ"),
         billParams(date, lockerNo, lockerSeq, suffix), [&](db::Query &q) {
             if (maxCount >= 0 && cards.size() >= maxCount) {

@@ -6,14 +6,15 @@
 // bill number locker number + locker sequence + suffix ("D" fee settlement, "P" prepaid
 // settlement), written together without separators.
 
+#include "BusinessCodes.h"
 #include "CardInfo.h"
 
 #include <QList>
 #include <QString>
 
 // Business place and POS of the golf front desk's card rows.
-inline constexpr char kGolfFrontUpjang[] = "2001";
-inline constexpr char kGolfFrontPos[] = "01";
+inline constexpr QLatin1StringView kGolfFrontUpjang = biz::kFrontUpjang;
+inline constexpr QLatin1StringView kGolfFrontPos = biz::kFrontPos;
 
 // Bill number of a visit's card rows.
 QString CardBillNo(const QString &lockerNo, const QString &lockerSeq, const QString &suffix);

@@ -2,8 +2,6 @@
 
 #include "SharedQuery.h"
 
-#include "controls/CodeCombo.h"
-#include "grid/RealGrid.h"
 #include "Server.h"
 #include "TfrmZZD000.h"
 
@@ -33,19 +31,6 @@ QString codeSql(const QString &select, const QString &head, const CodeItems &ite
     return sql;
 }
 
-// Codes of a group in the order they were entered: (DETAIL, DETAIL_NAME) per row.
-bool readCodes(const QString &head, const CodeItems &items,
-               const std::function<void(const QString &, const QString &)> &add)
-{
-    Params params;
-    const QString sql = codeSql(QStringLiteral("DETAIL, DETAIL_NAME"), head, items, params)
-                        + QStringLiteral(" ORDER BY SORT_SEQ, DETAIL");
-    return common::forEachRow(sql, params, [&add](db::Query &q) {
-        add(q.value(0), q.value(1));
-        return true;
-    });
-}
-
 // The server's date as written in the member table.
 QString activeMemberSql(const QString &select)
 {
@@ -60,27 +45,15 @@ QString activeMemberSql(const QString &select)
 
 } // namespace
 
-bool FillCodeCombo(TCodeCombo *combo, const QString &head, const CodeItems &items)
+bool ForEachCode(const QString &head, const CodeItems &items, const CodeVisitor &add)
 {
-    if (!combo)
-        return false;
-    return readCodes(head, items, [combo](const QString &detail, const QString &name) {
-        combo->addItem(name + QLatin1Char(' '), detail);
+    Params params;
+    const QString sql = codeSql(QStringLiteral("DETAIL, DETAIL_NAME"), head, items, params)
+                        + QStringLiteral(" ORDER BY SORT_SEQ, DETAIL");
+    return common::forEachRow(sql, params, [&add](db::Query &q) {
+        add(q.value(0), q.value(1));
+        return true;
     });
-}
-
-bool FillCodeColumn(TRealGrid *grid, int column, const QString &head, const CodeItems &items)
-{
-    if (!grid || column < 0 || column >= grid->columnCount())
-        return false;
-    TRealColumn c = grid->column(column);
-    c.kind = TRealColumn::PickList;
-    const bool ok = readCodes(head, items, [&c](const QString &detail, const QString &name) {
-        c.pickDisplay.append(name);
-        c.pickValues.append(detail);
-    });
-    grid->setColumn(column, c);
-    return ok;
 }
 
 QString GetCodeName(const QString &head, const QString &code, const CodeItems &items)

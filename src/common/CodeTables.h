@@ -1,6 +1,7 @@
 #pragma once
-// Code tables and reference look-ups: the code table ZX010MS (combos, grid pick lists, code
-// names), members, employees, events and gift-certificate kinds.
+// Code tables and reference look-ups: the code table ZX010MS (code lists, code names),
+// members, employees, events and gift-certificate kinds. No widgets here: the routines that
+// fill a combo or a grid column from these look-ups are in widgets/CodeFillers.h.
 //
 // Every routine reads through the data module's qryQuery, opens the connection first when it
 // is closed, closes the query again however it ends, and never shows a message of its own: a
@@ -9,8 +10,7 @@
 #include <QString>
 #include <QStringList>
 
-class TCodeCombo;
-class TRealGrid;
+#include <functional>
 
 // Filter values of the code routines: entry n-1 is the value ITEMn must equal (n = 1..15);
 // an empty entry means no condition. The values are program constants; they are bound.
@@ -40,13 +40,11 @@ struct TTiketInfo
     qint64 TiketAmt = 0;       // face amount (ITEM6)
 };
 
-// Appends one entry per code of the group (display DETAIL_NAME + " ", value DETAIL) in the
-// order the codes were entered. The combo is not cleared first. False when reading stopped
-// on an error (the entries added so far stay).
-bool FillCodeCombo(TCodeCombo *combo, const QString &head, const CodeItems &items = {});
-// The same for the pick list of a grid column (display DETAIL_NAME without the blank).
-bool FillCodeColumn(TRealGrid *grid, int column, const QString &head,
-                    const CodeItems &items = {});
+// Calls `add` with (DETAIL, DETAIL_NAME) for each code of the group, in the order the codes
+// were entered (SORT_SEQ, then DETAIL); codes with a blank DETAIL are left out. False when
+// reading stopped on an error (the calls made so far stand).
+using CodeVisitor = std::function<void(const QString &detail, const QString &name)>;
+bool ForEachCode(const QString &head, const CodeItems &items, const CodeVisitor &add);
 // DETAIL_NAME of the code (compared without surrounding blanks); empty when not found.
 QString GetCodeName(const QString &head, const QString &code, const CodeItems &items = {});
 

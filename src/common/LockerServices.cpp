@@ -2,6 +2,7 @@
 
 #include "SharedQuery.h"
 
+#include "BusinessCodes.h"
 #include "Globals.h"
 #include "Numbers.h"
 #include "TfrmZZD000.h"
@@ -295,12 +296,12 @@ TPrePayInfo LoadPrePayInfo(const QString &date, const QString &lockerNo,
 
 QString NextPrepayNo(const QString &date)
 {
-    return nextBillNo(QStringLiteral("P"), date);
+    return nextBillNo(biz::kBillPrepaid, date);
 }
 
 QString NextPostPayNo(const QString &date)
 {
-    return nextBillNo(QStringLiteral("D"), date);
+    return nextBillNo(biz::kBillSettlement, date);
 }
 
 QString GetPostPayUnit(const QString &date, const QString &lockerNo, const QString &lockerSeq)

@@ -2,42 +2,35 @@
 
 #include "SharedQuery.h"
 
-#include "controls/CodeCombo.h"
-
 #include <optional>
 
 namespace {
 
-bool fillCombo(TCodeCombo *combo, const QString &sql, const common::Params &params)
+bool forEachPair(const QString &sql, const common::Params &params, const RoomListVisitor &add)
 {
-    if (!combo)
-        return false;
-    combo->clearItems();
-    return common::forEachRow(sql, params, [combo](db::Query &q) {
-        combo->addItem(q.value(1) + QLatin1Char(' '), q.value(0));
+    return common::forEachRow(sql, params, [&add](db::Query &q) {
+        add(q.value(0), q.value(1));
         return true;
     });
 }
 
 } // namespace
 
-bool FillHotelCombo(TCodeCombo *combo)
+bool ForEachHotel(const RoomListVisitor &add)
 {
-    return fillCombo(combo,
-                     QStringLiteral("SELECT D.UPJANG_CODE, MAX(J.UPJANG_NAME) FROM DZ021MS D "
-                                    "LEFT JOIN JA010MS J ON J.UPJANG_CODE = D.UPJANG_CODE "
-                                    "WHERE D.EXIST_ROOM = 'Y' GROUP BY D.UPJANG_CODE "
-                                    "ORDER BY D.UPJANG_CODE"),
-                     {});
+    return forEachPair(QStringLiteral("SELECT D.UPJANG_CODE, MAX(J.UPJANG_NAME) FROM DZ021MS D "
+                                      "LEFT JOIN JA010MS J ON J.UPJANG_CODE = D.UPJANG_CODE "
+                                      "WHERE D.EXIST_ROOM = 'Y' GROUP BY D.UPJANG_CODE "
+                                      "ORDER BY D.UPJANG_CODE"),
+                       {}, add);
 }
 
-bool FillBuildingCombo(const QString &hotelCode, TCodeCombo *combo)
+bool ForEachBuilding(const QString &hotelCode, const RoomListVisitor &add)
 {
-    return fillCombo(combo,
-                     QStringLiteral("SELECT DONG_GUBUN, DONG_NAME FROM DZ021MS "
-                                    "WHERE UPJANG_CODE = :UPJANG_CODE AND EXIST_ROOM = 'Y' "
-                                    "ORDER BY DONG_GUBUN"),
-                     {{QStringLiteral("UPJANG_CODE"), hotelCode}});
+    return forEachPair(QStringLiteral("SELECT DONG_GUBUN, DONG_NAME FROM DZ021MS "
+                                      "WHERE UPJANG_CODE = :UPJANG_CODE AND EXIST_ROOM = 'Y' "
+                                      "ORDER BY DONG_GUBUN"),
+                       {{QStringLiteral("UPJANG_CODE"), hotelCode}}, add);
 }
 
 bool LoadRoomGuest(const QString &hotelCode, const QString &roomNo, TRoomInfo &room,

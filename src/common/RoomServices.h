@@ -1,10 +1,11 @@
 #pragma once
 // Hotel rooms for room post-pay: the hotels and buildings with rooms, the guest staying in a
-// room and the reservation the golf charges of that stay are transferred to.
+// room and the reservation the golf charges of that stay are transferred to. No widgets here:
+// the combo fillers are in widgets/RoomFillers.h.
 
 #include <QString>
 
-class TCodeCombo;
+#include <functional>
 
 struct TRoomInfo
 {
@@ -22,12 +23,12 @@ struct TRoomInfo
     QString ToManageNo;
 };
 
-// Empties the combo, then one entry per hotel that has rooms (display name + " ", value the
-// business code), ordered by code. True when all were read.
-bool FillHotelCombo(TCodeCombo *combo);
-// Empties the combo, then one entry per building of the hotel that has rooms (display
-// DONG_NAME + " ", value DONG_GUBUN). True when all were read.
-bool FillBuildingCombo(const QString &hotelCode, TCodeCombo *combo);
+// Calls `add` with (code, name) per entry. True when all were read.
+using RoomListVisitor = std::function<void(const QString &code, const QString &name)>;
+// Each hotel that has rooms (its business code and name), ordered by code.
+bool ForEachHotel(const RoomListVisitor &add);
+// Each building of the hotel that has rooms (DONG_GUBUN, DONG_NAME), ordered by DONG_GUBUN.
+bool ForEachBuilding(const QString &hotelCode, const RoomListVisitor &add);
 
 // The guest in house in the room: fills the first nine fields and empties `message`; without
 // such a guest (or on error) empties them and sets "선택하신 객실은 재실중이 아닙니다".

@@ -345,29 +345,52 @@ void ColorExitedField(QWidget *field)
         SetFieldColor(field, FormColors::clWindow);
 }
 
-void SaveInTransaction(db::Database &db, const std::function<void()> &save,
+QString SavedButNotReloadedMessage(const QString &errorText)
+{
+    return QStringLiteral("자료는 저장되었으나 목록을 다시 읽지 못했습니다.\r\r에러내용:\r")
+           + errorText;
+}
+
+bool SaveInTransaction(db::Database &db, const std::function<void()> &save,
                        const std::function<void()> &afterCommit)
 {
     db::Transaction tx(db);
     QString failure;
     bool failed = false;
+    bool committed = false;
     {
         WaitCursor wait;
         try {
             save();
             tx.commit();
+            committed = true;
             if (afterCommit)
                 afterCommit();
         } catch (const db::DbError &e) {
-            tx.rollback();
+            if (!committed)
+                tx.rollback();
             failed = true;
             failure = e.text();
+        } catch (const std::exception &e) {
+            if (!committed)
+                throw;
+            failed = true;
+            failure = QString::fromLocal8Bit(e.what());
+        } catch (const HandlerAbort &) {
+            if (!committed)
+                throw;
+            return true;   // the follow-up stopped itself, silently
         }
+    }
+    if (failed && committed) {
+        ShowError(SavedButNotReloadedMessage(failure));
+        return false;
     }
     if (failed) {
         ShowError(saveErrorMessage(failure));
         Abort();
     }
+    return true;
 }
 
 void InsertRowButton(QWidget *panel, QHBoxLayout *row, QAbstractButton *button,

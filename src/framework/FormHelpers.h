@@ -37,10 +37,15 @@ void InsertRowButton(QWidget *panel, QHBoxLayout *row, QAbstractButton *button,
                      QAbstractButton *before, QWidget *anchor);
 
 // The save of a screen: `save`, then the commit, then `afterCommit`, in one transaction (joined
-// when one is open) under the hourglass. A database error rolls back, shows the save error box
-// and stops the handler (Abort).
-void SaveInTransaction(db::Database &db, const std::function<void()> &save,
+// when one is open) under the hourglass. A database error before the commit rolls back, shows
+// the save error box and stops the handler (Abort). A failure of `afterCommit` (a database
+// error or any other exception) cannot take the save back: the box says the data was saved
+// and the list was not read again (SavedButNotReloadedMessage), and the handler goes on.
+// Returns false in that case.
+bool SaveInTransaction(db::Database &db, const std::function<void()> &save,
                        const std::function<void()> &afterCommit = {});
+// "자료는 저장되었으나 목록을 다시 읽지 못했습니다.\r\r에러내용:\r" + the error text.
+QString SavedButNotReloadedMessage(const QString &errorText);
 
 // The hourglass while a block runs (nothing without a widget application).
 class WaitCursor

@@ -102,6 +102,13 @@ TfrmHZI000::TfrmHZI000(const QString &name, QWidget *parent)
     addHotkey(QKeySequence(Qt::CTRL | Qt::Key_F2), QStringLiteral("변경자료"),
               [this] { showChangeList(); });
 
+    connect(rgrGrid, &TRealGrid::rowExiting, this, [this](int row, bool *allow) {
+        if (m_loading || m_reselecting)
+            return;
+        bool may = false;
+        RunHandler([&] { may = CanLeaveRow(row); });
+        *allow = may;
+    });
     connect(rgrGrid, &TRealGrid::rowExit, this,
             [this](int row) { RunHandler([&] { onRowExit(row); }); });
     connect(rgrGrid, &TRealGrid::rowEnter, this,
@@ -323,6 +330,11 @@ void TfrmHZI000::onRowEnter(int row)
         FocusNext(rgrGrid);
 }
 
+bool TfrmHZI000::CanLeaveRow(int)
+{
+    return true;
+}
+
 void TfrmHZI000::enableKeyFields(bool enabled)
 {
     for (int c = 0; c < rgrGrid->columnCount(); ++c) {
@@ -464,9 +476,10 @@ void TfrmHZI000::bbtAddClick()
     const int row = rgrGrid->currentRow();
     if (rgrGrid->rowCount() > 0 && row >= 0 && rgrGrid->isRowEmpty(row))
         return;
-    const int added = rgrGrid->appendRow();
+    // The new row becomes current only when the current row may be left.
     m_newRow = true;
-    rgrGrid->setCurrentRow(added);
+    if (rgrGrid->enterNewRow() < 0)
+        m_newRow = false;
 }
 
 void TfrmHZI000::bbtDeleteClick()
@@ -511,15 +524,21 @@ void TfrmHZI000::bbtSaveClick()
     m_changed = false;
     const int row = rgrGrid->currentRow();
     rgrGrid->clearRows();
+    // The save is committed: a failing reload says so, never that the save failed.
     bool loaded = false;
     try {
         loaded = LoadList();
-    } catch (const db::DbError &) {
-        loaded = false;
+    } catch (const db::DbError &e) {
+        ShowError(SavedButNotReloadedMessage(e.text()));
+        return;
     }
     if (loaded) {
-        if (rgrGrid->rowCount() > 0)
+        if (rgrGrid->rowCount() > 0) {
+            // Reselecting a row of the fresh list is no row change to check.
+            m_reselecting = true;
             rgrGrid->setCurrentRow(qBound(0, row, rgrGrid->rowCount() - 1));
+            m_reselecting = false;
+        }
         ShowCurrentRow();
         // The reload clears the status bar; the result of the save stays visible.
         SetStatusMessage(QStringLiteral("자료를 저장했습니다."));
@@ -590,15 +609,6 @@ void TfrmHZI000::bbtCancelClick()
     m_changed = false;
     m_newRow = false;
     TfrmZZI010::bbtCancelClick();
-}
-
-void TfrmHZI000::bbtCloseClick()
-{
-    beginHandler(bbtClose);
-    if (!m_changes.isEmpty()
-        && !AskYesNo(QStringLiteral("변경된 자료가 있습니다.\r정말 종료하시겠습니까?")))
-        return;
-    TfrmZZI010::bbtCloseClick();
 }
 
 void TfrmHZI000::pressNav(QToolButton *button)

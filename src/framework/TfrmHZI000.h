@@ -59,6 +59,8 @@ public:
     bool isLoading() const { return m_loading; }
     bool isChanged() const { return m_changed; }
     bool isNewRow() const { return m_newRow; }
+    // Rows logged in the change list, or fields edited since the row was stored.
+    bool HasPendingChanges() const override { return !m_changes.isEmpty() || m_changed; }
 
     // Reads qryQuery into the list. False when a parameter has no value (status message).
     bool LoadList();
@@ -68,12 +70,15 @@ public:
     virtual bool AfterSave();
     virtual void ShowCurrentRow();
     virtual void StoreFieldValue(QWidget *field);
+    // The check on leaving a list row (the navigation buttons, the list's keys and mouse, Add):
+    // false keeps the row current with the values typed into it; the check shows its own
+    // message. Not asked while the list loads. Every row passes here.
+    virtual bool CanLeaveRow(int row);
 
     // Handlers.
     void bbtSearchClick() override;
     void bbtSaveClick() override;
     void bbtCancelClick() override;
-    void bbtCloseClick() override;
     virtual void bbtAddClick();
     virtual void bbtDeleteClick();
     virtual void sbtFirstClick();
@@ -119,4 +124,5 @@ private:
     bool m_changed = false;
     bool m_newRow = false;
     bool m_prepared = false;
+    bool m_reselecting = false;
 };

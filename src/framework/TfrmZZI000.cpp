@@ -1,6 +1,7 @@
 #include "TfrmZZI000.h"
 
 #include "Globals.h"
+#include "MessageBoxes.h"
 #include "TfrmZZD000.h"
 
 #include <QAction>
@@ -14,6 +15,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QLabel>
 #include <QMenu>
@@ -265,6 +267,9 @@ void TfrmZZI000::bbtCloseClick()
 
 bool TfrmZZI000::FormCloseQuery()
 {
+    if (HasPendingChanges()
+        && !AskYesNo(QStringLiteral("변경된 자료가 있습니다.\r정말 종료하시겠습니까?")))
+        return false;
     for (db::Query *query : std::as_const(m_queries))
         query->close();
     if (isWindow())
@@ -322,11 +327,17 @@ int TfrmZZI000::showModal(QWidget *owner)
     setWindowModality(Qt::ApplicationModal);
     updateOwnWindowKeys();
     m_modalResult = QDialog::Rejected;
+    // Esc cancels as the Close button does.
+    auto escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    escape->setContext(Qt::WindowShortcut);
+    connect(escape, &QShortcut::activated, this,
+            [this] { RunHandler([this] { bbtCloseClick(); }); });
     QEventLoop loop;
     m_modalLoop = &loop;
     show();
     loop.exec(QEventLoop::DialogExec);
     m_modalLoop = nullptr;
+    delete escape;
     hide();
     setAttribute(Qt::WA_DeleteOnClose, deleteOnClose);
     return m_modalResult;
@@ -335,8 +346,8 @@ int TfrmZZI000::showModal(QWidget *owner)
 void TfrmZZI000::closeModal(int result)
 {
     m_modalResult = result;
-    if (m_modalLoop)
-        close();
+    if (m_modalLoop && !close())
+        m_modalResult = QDialog::Rejected;   // the close handling kept the screen open
 }
 
 QFrame *TfrmZZI000::createSearchPanel()

@@ -95,10 +95,16 @@ public:
 
     // The screen as a modal window of its own (a picker): returns QDialog::Accepted or
     // Rejected. The screen is not destroyed by this close; its owner reads it and deletes it.
+    // The screen's OK ends it with closeModal(QDialog::Accepted); Close, F12, Esc and the
+    // window's close box end it with Rejected (through the close handling).
     int showModal(QWidget *owner = nullptr);
     // Ends showModal() with this result.
     void closeModal(int result);
     bool isModalShown() const { return m_modalLoop != nullptr; }
+
+    // True while the screen holds changes not yet saved: closing it (Close, F12, the tab's
+    // close button, the main window's close) asks first. None here.
+    virtual bool HasPendingChanges() const { return false; }
 
     // Handlers.
     virtual void bbtCloseClick();
@@ -117,8 +123,9 @@ protected:
     // Clear the status message, then stop silently (Abort) when `button` is hidden or disabled.
     void beginHandler(QWidget *button);
 
-    // Close handling: closes the queries; a window of its own may close, a tabbed screen
-    // refuses and emits closeRequested().
+    // Close handling: with pending changes asks "변경된 자료가 있습니다.\r정말 종료하시겠습니까?"
+    // (No keeps the screen open); closes the queries; a window of its own may close, a tabbed
+    // screen refuses and emits closeRequested().
     virtual bool FormCloseQuery();
     // Lays out the status bar panels.
     virtual void FormResize();

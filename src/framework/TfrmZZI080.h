@@ -38,6 +38,7 @@ public:
     const TChangeList &changeList() const { return m_changes; }
     TChangeList &changeList() { return m_changes; }
     bool isChanged() const { return m_changed; }
+    bool HasPendingChanges() const override { return m_changed || !m_changes.isEmpty(); }
     // The RowID of the entry being saved (ExecuteSave may read it).
     int savingRowId() const { return m_savingRowId; }
     int lastRowId() const { return m_rowCounter; }

@@ -94,6 +94,12 @@ TfrmZZMain::TfrmZZMain(QWidget *parent)
     // screens in the tabs would take the workspace's contrast (white) text.
     pgcTabs->setBackgroundRole(QPalette::Window);
     pgcTabs->setMovable(false);
+    // A tab's close button closes its screen as F12 does (the screen may refuse).
+    pgcTabs->setTabsClosable(true);
+    connect(pgcTabs, &QTabWidget::tabCloseRequested, this, [this](int index) {
+        if (TfrmZZI000 *screen = screenAt(index))
+            screen->close();
+    });
     pgcTabs->hide();
     setCentralWidget(panTabs);
     connect(pgcTabs, &QTabWidget::currentChanged, this, [this] { RefreshMarkers(); });

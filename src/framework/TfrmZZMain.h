@@ -45,7 +45,8 @@ public:
     ~TfrmZZMain() override;
 
     QWidget *const panTabs;          // application-workspace colour behind the tabs
-    QTabWidget *const pgcTabs;       // one tab per open screen; hidden while empty
+    QTabWidget *const pgcTabs;       // one tab per open screen (with a close button); hidden
+                                     // while empty
     QMenuBar *const mmuMenu;
     QMenu *const mmuMenuWindow;      // "창(&W)"
     QAction *const mmuMenuWindowClose; // "종료" (hidden, F12)

@@ -1,5 +1,6 @@
 #include "ReceiptForms.h"
 
+#include "BusinessCodes.h"
 #include "CodeTables.h"
 
 #include <cmath>
@@ -90,9 +91,9 @@ void setCodeDefaults(ReceiptForm &form)
 {
     setDefault(form, "CCH_PAY_CODE", "Z0016");
     setDefault(form, "CCH_CHARGE_GUBUN", "B0003");
-    setDefault(form, "CCD_MENU_GUBUN_GREEN_FEE", "21");
-    setDefault(form, "CCD_MENU_GUBUN_CART_FEE", "22");
-    setDefault(form, "CCD_MENU_GUBUN_RENT_FEE", "23");
+    setDefault(form, "CCD_MENU_GUBUN_GREEN_FEE", biz::kMenuGreenFee.data());
+    setDefault(form, "CCD_MENU_GUBUN_CART_FEE", biz::kMenuCartFee.data());
+    setDefault(form, "CCD_MENU_GUBUN_RENT_FEE", biz::kMenuRentFee.data());
     setDefault(form, "TCC_GOLF_LOUNGE", "2002");
     setDefault(form, "TCC_SHADE_HOUSE_1T", "2003");
     setDefault(form, "TCC_SHADE_HOUSE_5T", "2004");

@@ -1,5 +1,6 @@
 #include "ReceiptPrinting.h"
 
+#include "BusinessCodes.h"
 #include "CardInfo.h"
 #include "CardServices.h"
 #include "FormHelpers.h"
@@ -94,7 +95,7 @@ ReceiptRun PrintSettlementReceipts(const QString &saleDate, const QString &comeN
     ReceiptRun run;
     WaitCursor wait;
     QList<TCardInfo> cards;
-    if (!loadApprovals(saleDate, lockerNo, lockerSeq, QStringLiteral("D"), cards, run))
+    if (!loadApprovals(saleDate, lockerNo, lockerSeq, biz::kBillSettlement, cards, run))
         return run;
 
     if (newReceipt) {
@@ -148,7 +149,7 @@ ReceiptRun PrintPrepaidReceipts(const QString &saleDate, const QString &comeName
     ReceiptRun run;
     WaitCursor wait;
     QList<TCardInfo> cards;
-    if (!loadApprovals(saleDate, lockerNo, lockerSeq, QStringLiteral("P"), cards, run))
+    if (!loadApprovals(saleDate, lockerNo, lockerSeq, biz::kBillPrepaid, cards, run))
         return run;
     const QStringList copies{kSubmitCopy, kCustomerCopy};
     {
@@ -206,8 +207,8 @@ ReceiptRun PrintCashReceipt(const QString &saleDate, const QString &comeName,
     TfrmHAP032 form;
     fillVisit(form, FormatYmd(saleDate), comeName, comeCourse, comeTime, lockerNo);
     form.setParam(QStringLiteral("ASALE_DATE"), saleDate);
-    form.setParam(QStringLiteral("AUPJANG_CODE"), QStringLiteral("2001"));
-    form.setParam(QStringLiteral("APOS_NO"), QStringLiteral("01"));
+    form.setParam(QStringLiteral("AUPJANG_CODE"), QString(biz::kFrontUpjang));
+    form.setParam(QStringLiteral("APOS_NO"), QString(biz::kFrontPos));
     form.setParam(QStringLiteral("ABILL_NO"), CardBillNo(lockerNo, lockerSeq, QString()));
     form.setParam(QStringLiteral("ASALE_YN"), QStringLiteral("Y"));
     form.setParam(QStringLiteral("APAY_SEQ"), paySeq.trimmed());

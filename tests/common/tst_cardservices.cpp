@@ -5,6 +5,7 @@
 #include "Globals.h"
 #include "LocalIni.h"
 #include "PostPayDetail.h"
+#include "RoomFillers.h"
 #include "RoomServices.h"
 
 #include <QTemporaryDir>

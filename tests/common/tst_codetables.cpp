@@ -1,6 +1,7 @@
 #include "CommonTestDb.h"
 
 #include "controls/CodeCombo.h"
+#include "CodeFillers.h"
 #include "CodeTables.h"
 #include "grid/RealGrid.h"
 #include "Server.h"

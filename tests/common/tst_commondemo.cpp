@@ -1,9 +1,11 @@
 #include "CommonTestDb.h"
 
 #include "CommonDemoData.h"
+#include "CodeFillers.h"
 #include "CommonServices.h"
 #include "controls/CodeCombo.h"
 #include "DemoData.h"
+#include "RoomFillers.h"
 
 #include <QtTest>
 

@@ -10,6 +10,7 @@
 #include "TfrmHZH999.h"
 #include "TfrmZZD000.h"
 #include "TfrmZZH000.h"
+#include "TfrmZZMain.h"
 #include "TfrmZZS020.h"
 #include "Utils.h"
 #include "controls/CodeCombo.h"
@@ -18,7 +19,9 @@
 #include "grid/RealGrid.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QLabel>
@@ -26,9 +29,12 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QStatusBar>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -53,6 +59,10 @@ private Q_SLOTS:
     void entryExitColours();
     void f1PressesFieldButton();
     void inputMessages();
+    void modalResult_data();
+    void modalResult();
+    void closeAsksWhenChangesPending_data();
+    void closeAsksWhenChangesPending();
 
     // Search-then-edit cycle and the guard.
     void searchEditCycleAndGuard();
@@ -69,15 +79,27 @@ private Q_SLOTS:
     void listParameterWithoutValueStopsSearch();
     void listCancelAsksWhenChanged();
     void listChangeListViewer();
+    void listRowCheckKeepsRow();
+    void listSaveCommittedThenFault_data();
+    void listSaveCommittedThenFault();
 
     // TfrmZZI080.
     void gridRowEditedTwiceIsSentOnce();
     void gridRowAddedThenDeletedIsNeverSent();
     void gridFailingProcedureRollsBack();
+    void editGridVariants_data();
+    void editGridVariants();
+    void editGridFooterRule_data();
+    void editGridFooterRule();
+    void editGridEnablePanel();
+    void editGridBlockCopy();
+    void editGridErrFocus();
 
     // Inquiry bases.
     void inquiryNavigationAndColumnChooser();
     void inquiryDatesShowWeekdays();
+    void weekdayLabelsTakeInstalledDayName_data();
+    void weekdayLabelsTakeInstalledDayName();
 
 private:
     template<typename T>
@@ -286,6 +308,146 @@ void TestBases::inputMessages()
     ShowMissingInput(&label, &field);
     QCOMPARE(MessageSeam::lastMessage(), QStringLiteral("영업일자을(를) 먼저 입력하십시오."));
     QCOMPARE(MessageSeam::shown().last().kind, QStringLiteral("info"));
+}
+
+// --- Modal hosting
+
+void TestBases::modalResult_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("OK button") << "OK button" << int(QDialog::Accepted);
+    QTest::newRow("F10") << "F10" << int(QDialog::Accepted);
+    QTest::newRow("Close button") << "Close button" << int(QDialog::Rejected);
+    QTest::newRow("F12") << "F12" << int(QDialog::Rejected);
+    QTest::newRow("Esc") << "Esc" << int(QDialog::Rejected);
+    QTest::newRow("close box") << "close box" << int(QDialog::Rejected);
+}
+
+void TestBases::modalResult()
+{
+    QFETCH(QString, way);
+    QFETCH(int, expected);
+
+    QWidget owner;
+    owner.show();
+    QPointer<TfrmZXI920> screen = new TfrmZXI920;
+    bool acted = false;
+    bool endedByWay = false;
+    // Acts while the modal loop runs; a way that fails to end it is ended here with -1.
+    QTimer::singleShot(0, screen, [&] {
+        acted = QTest::qWaitForWindowActive(screen);
+        screen->edtName->setFocus();
+        if (way == "OK button")
+            screen->bbtOK->click();
+        else if (way == "F10")
+            QTest::keyClick(screen->edtName, Qt::Key_F10);
+        else if (way == "Close button")
+            screen->bbtClose->click();
+        else if (way == "F12")
+            QTest::keyClick(screen->edtName, Qt::Key_F12);
+        else if (way == "Esc")
+            QTest::keyClick(screen->edtName, Qt::Key_Escape);
+        else if (way == "close box")
+            screen->close();
+        endedByWay = !screen->isVisible();
+        if (!endedByWay)
+            screen->closeModal(-1);
+    });
+    const int result = screen->showModal(&owner);
+    QVERIFY(acted);
+    QVERIFY(endedByWay);
+    QCOMPARE(result, expected);
+    QVERIFY(!screen.isNull());      // the owner reads it, then deletes it
+    QVERIFY(!screen->isVisible());
+    QVERIFY(!screen->isModalShown());
+    delete screen;
+}
+
+// --- No work lost on close
+
+namespace {
+// A main window whose every program is the list example.
+class ListMain : public TfrmZZMain
+{
+public:
+    TfrmZZI000 *CreateProgramForm(const QString &) override
+    {
+        return EmbedScreen(new TfrmHXI900);
+    }
+};
+} // namespace
+
+void TestBases::closeAsksWhenChangesPending_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("F12") << "F12";
+    QTest::newRow("tab close button") << "tab close button";
+    QTest::newRow("main window close") << "main window close";
+    QTest::newRow("screen's Close button") << "Close button";
+}
+
+void TestBases::closeAsksWhenChangesPending()
+{
+    QFETCH(QString, way);
+    const QString question = QStringLiteral("변경된 자료가 있습니다.\r정말 종료하시겠습니까?");
+
+    ListMain main;
+    main.resize(900, 700);
+    QVERIFY(showAndActivate(&main));
+    QVERIFY(main.OpenProgram(QStringLiteral("품목(&I)"), QStringLiteral("HXI900")));
+    QPointer<TfrmHXI900> screen = qobject_cast<TfrmHXI900 *>(main.activeScreen());
+    QVERIFY(screen);
+    screen->edtCodeFrom->setText(QStringLiteral("A001"));
+    screen->bbtSearch->click();
+    QCOMPARE(screen->rgrGrid->rowCount(), 3);
+
+    auto closeIt = [&] {
+        if (way == "F12") {
+            screen->edtItemName->setFocus();
+            QTest::keyClick(screen->edtItemName, Qt::Key_F12);
+        } else if (way == "tab close button") {
+            auto button = main.pgcTabs->tabBar()->tabButton(0, QTabBar::RightSide);
+            QVERIFY(button);
+            static_cast<QAbstractButton *>(button)->click();
+        } else if (way == "main window close") {
+            main.close();
+        } else {
+            screen->bbtClose->click();
+        }
+    };
+
+    // Nothing pending: closes without a question.
+    closeIt();
+    QTRY_VERIFY(screen.isNull());
+    QVERIFY(MessageSeam::shown().isEmpty());
+    QCOMPARE(main.tabCount(), 0);
+
+    main.show();
+    QVERIFY(main.OpenProgram(QStringLiteral("품목(&I)"), QStringLiteral("HXI900")));
+    screen = qobject_cast<TfrmHXI900 *>(main.activeScreen());
+    screen->edtCodeFrom->setText(QStringLiteral("A001"));
+    screen->bbtSearch->click();
+    screen->edtItemName->setText(QStringLiteral("고침"));   // typed, not yet stored
+
+    // No: the screen, its tab and what was typed stay.
+    MessageSeam::queueAnswer(false);
+    closeIt();
+    QCOMPARE(messagesOf(QStringLiteral("question")).size(), 1);
+    QCOMPARE(MessageSeam::lastMessage(), question);
+    // A removed tab would go with the deferred deletes.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!screen.isNull());
+    QCOMPARE(main.tabCount(), 1);
+    QCOMPARE(screen->edtItemName->text(), QStringLiteral("고침"));
+
+    // Yes: it closes.
+    MessageSeam::queueAnswer(true);
+    closeIt();
+    QCOMPARE(messagesOf(QStringLiteral("question")).size(), 2);
+    QTRY_VERIFY(screen.isNull());
+    QCOMPARE(main.tabCount(), 0);
+    QCOMPARE(ExampleDb::calls().size(), 0);
 }
 
 // --- Search-then-edit
@@ -603,6 +765,84 @@ void TestBases::listCancelAsksWhenChanged()
     delete screen;
 }
 
+void TestBases::listRowCheckKeepsRow()
+{
+    QPointer<TfrmHXI900> screen = new TfrmHXI900;
+    screen->requireName = true;
+    QVERIFY(showAndActivate(screen));
+    screen->edtCodeFrom->setText(QStringLiteral("A001"));
+    screen->bbtSearch->click();
+    QCOMPARE(screen->rgrGrid->rowCount(), 3);
+    screen->edtItemName->clear();
+    screen->wneItemQty->setValue(7);
+
+    // Refused: the row stays current with what was typed, nothing is added.
+    const QString missing = QStringLiteral("품목명을(를) 먼저 입력하십시오.");
+    for (QAbstractButton *way : {static_cast<QAbstractButton *>(screen->sbtNext),
+                                 static_cast<QAbstractButton *>(screen->sbtLast),
+                                 static_cast<QAbstractButton *>(screen->bbtAdd)}) {
+        MessageSeam::clear();
+        way->click();
+        QCOMPARE(MessageSeam::lastMessage(), missing);
+        QCOMPARE(screen->rgrGrid->currentRow(), 0);
+        QCOMPARE(screen->rgrGrid->rowCount(), 3);
+        QVERIFY(screen->edtItemName->text().isEmpty());
+        QCOMPARE(screen->wneItemQty->value(), 7);
+        QVERIFY(screen->changeList().isEmpty());
+    }
+    QTest::keyClick(screen->rgrGrid, Qt::Key_Down);
+    QCOMPARE(screen->rgrGrid->currentRow(), 0);
+
+    // Allowed: the row is stored and the next one shown.
+    MessageSeam::clear();
+    screen->edtItemName->setText(QStringLiteral("새이름"));
+    screen->sbtNext->click();
+    QVERIFY(MessageSeam::shown().isEmpty());
+    QCOMPARE(screen->rgrGrid->currentRow(), 1);
+    QCOMPARE(screen->edtItemName->text(), QStringLiteral("품목2"));
+    QCOMPARE(screen->rgrGrid->cell(0, 1), QStringLiteral("새이름"));
+    QCOMPARE(screen->rgrGrid->cell(0, 2), QStringLiteral("7"));
+    QCOMPARE(screen->changeList().count(), 1);
+    delete screen;
+}
+
+void TestBases::listSaveCommittedThenFault_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("errorText");   // part of the message
+    QTest::newRow("AfterSave fails") << "after save" << "후처리 오류";
+    QTest::newRow("reload fails") << "reload" << "NO_SUCH_COLUMN";
+}
+
+void TestBases::listSaveCommittedThenFault()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, errorText);
+
+    QPointer<TfrmHXI900> screen = new TfrmHXI900;
+    QVERIFY(showAndActivate(screen));
+    screen->edtCodeFrom->setText(QStringLiteral("A001"));
+    screen->bbtSearch->click();
+    screen->faultAfterCommit = fault;
+    screen->edtItemName->setText(QStringLiteral("저장됨"));
+    MessageSeam::queueAnswer(true);
+    screen->bbtSave->click();
+
+    QCOMPARE(ExampleDb::nameInDb(dbsDB(), QStringLiteral("A001")), QStringLiteral("저장됨"));
+    const auto errors = messagesOf(QStringLiteral("error"));
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors.first().message.startsWith(
+                 QStringLiteral("자료는 저장되었으나 목록을 다시 읽지 못했습니다.\r\r에러내용:\r")),
+             qPrintable(errors.first().message));
+    QVERIFY(errors.first().message.contains(errorText));
+    for (const auto &m : MessageSeam::shown())
+        QVERIFY(!m.message.contains(QStringLiteral("저장하지 못했습니다")));
+    // Nothing is left to be sent a second time.
+    QVERIFY(screen->changeList().isEmpty());
+    QCOMPARE(ExampleDb::calls().size(), 1);
+    delete screen;
+}
+
 void TestBases::listChangeListViewer()
 {
     QPointer<TfrmHXI900> screen = new TfrmHXI900;
@@ -735,6 +975,187 @@ void TestBases::gridFailingProcedureRollsBack()
     QCOMPARE(screen->changeList().entries.at(0).rowId, 1);
 }
 
+// The two editable-grid variants differ in captions, messages and Cancel.
+void TestBases::editGridVariants_data()
+{
+    QTest::addColumn<bool>("golf");
+    QTest::addColumn<QString>("searchCaption");
+    QTest::addColumn<QString>("nothingToSave");
+    QTest::addColumn<bool>("cancelAsks");
+    QTest::newRow("TfrmZZI080") << false << "조회(F3)" << "변경된 데이타가 존재하지 않습니다."
+                                << false;
+    QTest::newRow("TfrmHZI020") << true << "Search(F3)" << "변경된 자료가 없습니다." << true;
+}
+
+void TestBases::editGridVariants()
+{
+    QFETCH(bool, golf);
+    QFETCH(QString, searchCaption);
+    QFETCH(QString, nothingToSave);
+    QFETCH(bool, cancelAsks);
+
+    QPointer<TEditGridScreen> screen;
+    if (golf)
+        screen = new TfrmHXI930;
+    else
+        screen = new TfrmHXI910;
+    QVERIFY(showAndActivate(screen));
+    QCOMPARE(screen->bbtSearch->text(), searchCaption);
+    screen->bbtSearch->click();
+    QCOMPARE(screen->rgrGrid->rowCount(), 3);
+
+    screen->bbtSave->click();
+    QCOMPARE(messagesOf(QStringLiteral("error")).size(), 1);
+    QCOMPARE(MessageSeam::lastMessage(), nothingToSave);
+
+    // A pending change: the golf variant asks before Cancel drops it; No keeps everything.
+    MessageSeam::clear();
+    screen->rgrGrid->model()->setData(screen->rgrGrid->model()->index(0, 1), "바뀜");
+    MessageSeam::queueAnswer(false);
+    screen->bbtCancel->click();
+    QCOMPARE(messagesOf(QStringLiteral("question")).size(), cancelAsks ? 1 : 0);
+    if (cancelAsks) {
+        QCOMPARE(MessageSeam::lastMessage(),
+                 QStringLiteral("변경된 자료가 있습니다. 정말 취소하시겠습니까?"));
+        QVERIFY(!screen->isSearchMode());
+        QCOMPARE(screen->rgrGrid->cell(0, 1), QStringLiteral("바뀜"));
+        MessageSeam::queueAnswer(true);
+        screen->bbtCancel->click();
+        // Cancel disables and clears everything inside panMain.
+        QVERIFY(!screen->rgrGrid->isEnabled());
+        QCOMPARE(screen->rgrGrid->rowCount(), 0);
+    }
+    QVERIFY(screen->isSearchMode());
+    QVERIFY(screen->changeList().isEmpty());
+    QCOMPARE(ExampleDb::calls().size(), 0);
+    delete screen;
+}
+
+// TfrmZZI080 writes whole-number sums into every visible sum footer but the last three
+// visible columns; TfrmHZI020 into all of them.
+void TestBases::editGridFooterRule_data()
+{
+    QTest::addColumn<bool>("golf");
+    QTest::addColumn<QStringList>("footers");
+    QTest::newRow("TfrmZZI080") << false << QStringList{"3", "3", "3.8", "3.8", "3.8"};
+    QTest::newRow("TfrmHZI020") << true << QStringList{"3", "3", "3", "3", "3"};
+}
+
+void TestBases::editGridFooterRule()
+{
+    QFETCH(bool, golf);
+    QFETCH(QStringList, footers);
+
+    std::unique_ptr<TEditGridScreen> screen;
+    if (golf)
+        screen = std::make_unique<TfrmHZI020>(QStringLiteral("frmHXI940"));
+    else
+        screen = std::make_unique<TfrmZZI080>(QStringLiteral("frmHXI940"));
+    QList<TRealColumn> columns;
+    for (const char *f : {"A", "B", "C", "D", "E"})
+        columns.append(TRealColumn(QString::fromLatin1(f)).sumFooter(QStringLiteral("#,##0.0")));
+    screen->rgrGrid->setColumns(columns);
+    screen->rgrGrid->setFooterVisible(true);
+    screen->rgrGrid->appendRow({"1.5", "1.5", "1.5", "1.5", "1.5"});
+    screen->rgrGrid->appendRow({"2.25", "2.25", "2.25", "2.25", "2.25"});
+    screen->rgrGrid->calcFooters();
+    QStringList shown;
+    for (int c = 0; c < 5; ++c)
+        shown << screen->rgrGrid->footerText(c);
+    QCOMPARE(shown, footers);
+}
+
+void TestBases::editGridEnablePanel()
+{
+    TfrmZZI080 screen(QStringLiteral("frmHXI940"));
+    auto panel = new QWidget(screen.panMain);
+    auto edit = new QLineEdit(QStringLiteral("값"), panel);
+    auto valueLabel = new QLabel(QStringLiteral("홍길동"), panel);
+    valueLabel->setObjectName(QStringLiteral("wlbEmpName"));
+    auto caption = new QLabel(QStringLiteral("사원명"), panel);
+    auto check = new QCheckBox(panel);
+    check->setChecked(true);
+    auto combo = new QComboBox(panel);
+    combo->addItems({QStringLiteral("가"), QStringLiteral("나")});
+    combo->setCurrentIndex(1);
+
+    screen.EnablePanel(panel, false, true, true);
+    QVERIFY(!edit->isEnabled() && !check->isEnabled() && !combo->isEnabled());
+    QVERIFY(valueLabel->isEnabled() && caption->isEnabled());   // labels stay enabled
+    QVERIFY(edit->text().isEmpty());
+    QVERIFY(!check->isChecked());
+    QCOMPARE(combo->currentIndex(), 0);
+    QVERIFY(valueLabel->text().isEmpty());                       // a value label is cleared
+    QCOMPARE(caption->text(), QStringLiteral("사원명"));          // a caption is not
+    QCOMPARE(FieldColor(edit), FormColors::clBtnFace);
+
+    edit->setText(QStringLiteral("다시"));
+    screen.EnablePanel(panel, true, true, false);
+    QVERIFY(edit->isEnabled() && check->isEnabled() && combo->isEnabled());
+    QCOMPARE(edit->text(), QStringLiteral("다시"));               // not cleared
+    QCOMPARE(FieldColor(edit), FormColors::clWindow);
+    screen.EnablePanel(panel, false, false, false);
+    QCOMPARE(FieldColor(edit), FormColors::clWindow);             // not recoloured
+}
+
+// Ctrl held: Down marks the anchor cell, Right widens the block, releasing Down on another row
+// copies the block's editable cells there and counts the row as changed.
+void TestBases::editGridBlockCopy()
+{
+    QPointer<TfrmHXI910> screen = new TfrmHXI910;
+    QVERIFY(showAndActivate(screen));
+    screen->bbtSearch->click();
+    TRealGrid *grid = screen->rgrGrid;
+    QCOMPARE(grid->rowCount(), 3);
+    auto key = [&](QEvent::Type type, int k, Qt::KeyboardModifiers mods) {
+        QKeyEvent event(type, k, mods);
+        if (type == QEvent::KeyPress)
+            screen->GridKeyDown(&event);
+        else
+            screen->GridKeyUp(&event);
+    };
+    grid->setCurrentCell(0, 1);
+    key(QEvent::KeyPress, Qt::Key_Right, Qt::ControlModifier);
+    grid->setCurrentCell(0, 2);
+    key(QEvent::KeyRelease, Qt::Key_Right, Qt::ControlModifier);
+    key(QEvent::KeyPress, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(screen->blockAnchorRow(), 0);
+    grid->setCurrentCell(2, 2);
+    key(QEvent::KeyRelease, Qt::Key_Down, Qt::ControlModifier);
+    QCOMPARE(screen->blockTargetRow(), 2);
+
+    QCOMPARE(grid->cell(2, 0), QStringLiteral("A003"));   // outside the block
+    QCOMPARE(grid->cell(2, 1), QStringLiteral("품목1"));
+    QCOMPARE(grid->cell(2, 2), QStringLiteral("1"));
+    QCOMPARE(grid->cell(1, 1), QStringLiteral("품목2"));  // rows between are left alone
+    QCOMPARE(grid->rowState(2), TRealGridModel::Changed);
+    QVERIFY(screen->isChanged());
+
+    // Releasing Ctrl ends the block.
+    key(QEvent::KeyRelease, Qt::Key_Control, Qt::NoModifier);
+    QCOMPARE(screen->blockAnchorRow(), -1);
+    QCOMPARE(screen->blockTargetRow(), -1);
+    delete screen;
+}
+
+void TestBases::editGridErrFocus()
+{
+    QPointer<TfrmHXI910> screen = new TfrmHXI910;
+    QVERIFY(showAndActivate(screen));
+    screen->bbtSearch->click();
+    screen->bbtSave->setFocus();
+    bool after = false;
+    QVERIFY(!RunHandler([&] {
+        screen->ErrFocus(screen->rgrGrid, 2);
+        after = true;
+    }));
+    QVERIFY(!after);                                   // the handler stopped there
+    QVERIFY(MessageSeam::shown().isEmpty());           // silently
+    QCOMPARE(screen->rgrGrid->currentColumn(), 2);
+    QTRY_VERIFY(screen->rgrGrid->hasFocus());
+    delete screen;
+}
+
 // --- Inquiry
 
 void TestBases::inquiryNavigationAndColumnChooser()
@@ -745,7 +1166,6 @@ void TestBases::inquiryNavigationAndColumnChooser()
     screen->bbtSearch->click();
     QVERIFY(screen->isQueryActive());
     QVERIFY(screen->rgrGrid->rowCount() >= 100);
-
     screen->sbtLast->click();
     QCOMPARE(screen->rgrGrid->rowCount(), 250);
     QCOMPARE(screen->rgrGrid->currentRow(), 249);
@@ -786,6 +1206,56 @@ void TestBases::inquiryDatesShowWeekdays()
     QVERIFY(screen->wlbYoil->text().isEmpty());
     QCOMPARE(screen->wlbYoilTo->text(), QStringLiteral("금요일"));
     delete screen;
+}
+
+void TestBases::weekdayLabelsTakeInstalledDayName_data()
+{
+    QTest::addColumn<QString>("screenKind");
+    QTest::addColumn<QString>("dateField");
+    QTest::addColumn<QString>("label");
+    QTest::newRow("inquiry from") << "inquiry" << "mdtWorkDate" << "wlbYoil";
+    QTest::newRow("inquiry to") << "inquiry" << "mdtWorkDateTo" << "wlbYoilTo";
+    QTest::newRow("list with fields") << "list" << "mdtWorkDate" << "wlbYoil";
+}
+
+// The program installs the server's calendar; the labels show its day name, not the local
+// weekday (here a holiday the server knows).
+void TestBases::weekdayLabelsTakeInstalledDayName()
+{
+    QFETCH(QString, screenKind);
+    QFETCH(QString, dateField);
+    QFETCH(QString, label);
+
+    QStringList asked;
+    SetDayNameFunction([&](const QString &ymd) {
+        asked << ymd;
+        return ymd == QLatin1String("20240101") ? QStringLiteral("신정") : QStringLiteral("평일");
+    });
+    auto restore = qScopeGuard([] { SetDayNameFunction({}); });
+
+    std::unique_ptr<TfrmZZI000> screen;
+    if (screenKind == QLatin1String("inquiry")) {
+        screen = std::make_unique<TfrmHXS900>();
+    } else {
+        auto list = new TfrmHZI000(QStringLiteral("frmHXI901"));
+        auto date = new TMaskEdit(QStringLiteral("9999-99-99;0; "), list->panBody);
+        date->setObjectName(QStringLiteral("mdtWorkDate"));
+        (new QLabel(list->panBody))->setObjectName(QStringLiteral("wlbYoil"));
+        screen.reset(list);
+        screen->show();   // the list base finds its date field when first shown
+    }
+    auto date = child<TMaskEdit>(screen.get(), dateField);
+    auto yoil = child<QLabel>(screen.get(), label);
+    QVERIFY(date && yoil);
+    QCOMPARE(yoil->text(), QStringLiteral("평일"));   // today, through the installed source
+    date->setText(QStringLiteral("20240101"));
+    QCOMPARE(yoil->text(), QStringLiteral("신정"));
+    QVERIFY(asked.contains(QStringLiteral("20240101")));
+
+    // Without a source the local calendar's weekday is shown.
+    SetDayNameFunction({});
+    date->setText(QStringLiteral("20240105"));
+    QCOMPARE(yoil->text(), QStringLiteral("금요일"));
 }
 
 QTEST_MAIN(TestBases)

@@ -58,6 +58,8 @@ private Q_SLOTS:
     void colours();
     void headingsAndOrder();
     void doubleClickTellsColumn();
+    void rowLeaveCheck_data();
+    void rowLeaveCheck();
 };
 
 void TestGrid::init()
@@ -631,6 +633,86 @@ void TestGrid::doubleClickTellsColumn()
     QCOMPARE(dbl.count(), 1);
     QCOMPARE(dbl.first().at(0).toInt(), 0);
     QCOMPARE(dbl.first().at(1).toInt(), 1);
+}
+
+// Every way of moving the current row asks the leave check first; a refusal keeps the row
+// (and adds no row), an approval moves as before.
+void TestGrid::rowLeaveCheck_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::addColumn<bool>("allow");
+    QTest::addColumn<int>("rowAfter");   // when allowed
+    const QStringList ways{"setCurrentRow", "moveNext", "movePrior", "moveFirst", "moveLast",
+                           "key Down", "key PageDown", "mouse", "Enter", "enterNewRow",
+                           "Down on last row"};
+    const QList<int> targets{2, 2, 0, 0, 3, 2, 3, 3, 2, 4, 4};
+    for (int i = 0; i < ways.size(); ++i) {
+        const QByteArray name = ways.at(i).toUtf8();
+        for (bool allow : {false, true}) {
+            const QByteArray row = name + (allow ? " allowed" : " refused");
+            QTest::newRow(row.constData()) << ways.at(i) << allow << targets.at(i);
+        }
+    }
+}
+
+void TestGrid::rowLeaveCheck()
+{
+    QFETCH(QString, way);
+    QFETCH(bool, allow);
+    QFETCH(int, rowAfter);
+
+    TRealGrid grid;
+    grid.addColumn(TRealColumn("NAME", "이름"));
+    grid.setInsertAllowed(true);
+    for (const char *n : {"a", "b", "c", "d"})
+        grid.appendRow({n});
+    grid.resize(300, 200);
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    grid.setFocus();
+    const int start = way == QLatin1String("Down on last row") ? 3 : 1;
+    grid.setCurrentCell(start, 0);
+    QCOMPARE(grid.currentRow(), start);
+
+    QList<int> asked;
+    connect(&grid, &TRealGrid::rowExiting, &grid, [&](int row, bool *ok) {
+        asked.append(row);
+        *ok = allow;
+    });
+    QSignalSpy exited(&grid, &TRealGrid::rowExit);
+    if (way == "setCurrentRow")
+        grid.setCurrentRow(2);
+    else if (way == "moveNext")
+        grid.moveNext();
+    else if (way == "movePrior")
+        grid.movePrior();
+    else if (way == "moveFirst")
+        grid.moveFirst();
+    else if (way == "moveLast")
+        grid.moveLast();
+    else if (way == "key Down" || way == "Down on last row")
+        QTest::keyClick(&grid, Qt::Key_Down);
+    else if (way == "key PageDown")
+        QTest::keyClick(&grid, Qt::Key_PageDown);
+    else if (way == "Enter")
+        QTest::keyClick(&grid, Qt::Key_Return);
+    else if (way == "enterNewRow")
+        QCOMPARE(grid.enterNewRow(), allow ? 4 : -1);
+    else if (way == "mouse")
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {},
+                          grid.visualRect(grid.model()->index(3, 0)).center());
+
+    QCOMPARE(asked, QList<int>{start});
+    QCOMPARE(grid.currentRow(), allow ? rowAfter : start);
+    QCOMPARE(exited.count(), allow ? 1 : 0);
+    QCOMPARE(grid.rowCount(), allow && rowAfter == 4 ? 5 : 4);
+    QVERIFY(grid.selectionModel()->isRowSelected(grid.currentRow(), {}));
+
+    // Moving to the current row itself, and removing rows, ask nothing.
+    asked.clear();
+    grid.setCurrentRow(grid.currentRow());
+    grid.removeRow(0);
+    QVERIFY(asked.isEmpty());
 }
 
 QTEST_MAIN(TestGrid)

@@ -314,6 +314,32 @@ int TRealGrid::insertRow(int row, const QStringList &values)
     return at;
 }
 
+int TRealGrid::enterNewRow(int row)
+{
+    if (!mayLeaveRow(-1))
+        return -1;
+    const int at = insertRow(row < 0 ? rowCount() : row);
+    m_leaveApproved = true;
+    setCurrentCell(at, currentColumn());
+    m_leaveApproved = false;
+    return at;
+}
+
+bool TRealGrid::mayLeaveRow(int newRow)
+{
+    const int row = currentRow();
+    if (m_leaveApproved || m_filling || row < 0 || row >= rowCount() || row == newRow)
+        return true;
+    // A move asked for while the check runs (its message box) is refused.
+    if (m_askingLeave)
+        return false;
+    bool allow = true;
+    m_askingLeave = true;
+    emit rowExiting(row, &allow);
+    m_askingLeave = false;
+    return allow;
+}
+
 void TRealGrid::removeRow(int row)
 {
     if (row == m_postRow)
@@ -367,6 +393,8 @@ void TRealGrid::setCurrentCell(int row, int col)
             col = visible.isEmpty() ? 0 : visible.first();
         }
     }
+    if (!mayLeaveRow(row))
+        return;
     setCurrentIndex(m_model->index(row, col));
 }
 
@@ -827,8 +855,9 @@ bool TRealGrid::tryInteractiveInsert()
     if (!allow)
         return false;
     post();
-    const int row = appendRow();
-    setCurrentCell(row, currentColumn());
+    const int row = enterNewRow();
+    if (row < 0)
+        return true;   // the current row may not be left: the key is spent
     emit afterInsert(row);
     return true;
 }
@@ -926,6 +955,39 @@ void TRealGrid::mouseDoubleClickEvent(QMouseEvent *event)
     if (index.isValid())
         emit cellDoubleClicked(index.row(), index.column());
     QTableView::mouseDoubleClickEvent(event);
+}
+
+void TRealGrid::mousePressEvent(QMouseEvent *event)
+{
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (index.isValid() && !mayLeaveRow(index.row())) {
+        event->accept();
+        return;
+    }
+    m_leaveApproved = true;
+    QTableView::mousePressEvent(event);
+    m_leaveApproved = false;
+}
+
+void TRealGrid::mouseMoveEvent(QMouseEvent *event)
+{
+    // Dragging with a button held moves the current row as well.
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (event->buttons() != Qt::NoButton && index.isValid() && !mayLeaveRow(index.row())) {
+        event->accept();
+        return;
+    }
+    m_leaveApproved = true;
+    QTableView::mouseMoveEvent(event);
+    m_leaveApproved = false;
+}
+
+QModelIndex TRealGrid::moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = QTableView::moveCursor(action, modifiers);
+    if (next.isValid() && !mayLeaveRow(next.row()))
+        return currentIndex();
+    return next;
 }
 
 bool TRealGrid::edit(const QModelIndex &index, EditTrigger trigger, QEvent *event)

@@ -18,6 +18,10 @@
 //   which emits afterPost(). Down on the last row appends a row when insertion is allowed,
 //   up to the insertion limit; Ctrl+Delete deletes the current row when deleting is allowed.
 // - Keys reach keyDown()/keyUp() first; a handler that accepts the event consumes the key.
+// - Leaving a row can be refused: before the current row changes to another row (keys, mouse,
+//   setCurrentRow/Cell, the move functions, Enter, Down on the last row, enterNewRow()),
+//   rowExiting(row, &allow) is emitted; a handler that clears `allow` keeps the row current.
+//   Removing or clearing rows is never refused.
 
 #include "RealColumn.h"
 #include "RealGridModel.h"
@@ -83,6 +87,12 @@ public:
     bool isRowEmpty(int row) const;
     int appendRow(const QStringList &values = {});   // ignores the insertion limit
     int insertRow(int row, const QStringList &values = {});
+    // Inserts an empty row at `row` (-1: after the last) and makes it current, once the
+    // current row may be left; returns the new row, or -1 when leaving was refused.
+    int enterNewRow(int row = -1);
+    // Asks whether the current row may be left for `newRow` (rowExiting); true when there is
+    // no current row or `newRow` is the current row.
+    bool mayLeaveRow(int newRow);
     void removeRow(int row);                          // no questions, no signals
     bool deleteRow(int row);                          // beforeDelete() may refuse
     void clearRows();
@@ -183,6 +193,8 @@ signals:
     void checkToggled(int row, int col);
     void rowEnter(int row);
     void rowExit(int row);
+    // Before the current row changes: clear *allow to keep `row` current.
+    void rowExiting(int row, bool *allow);
     void afterPost(int row);
     void beforeInsert(int row, bool *allow);
     void afterInsert(int row);
@@ -202,6 +214,9 @@ protected:
     void keyReleaseEvent(QKeyEvent *event) override;
     void keyboardSearch(const QString &search) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
     void updateGeometries() override;
     void scrollContentsBy(int dx, int dy) override;
@@ -246,4 +261,6 @@ private:
     bool m_filling = false;
     bool m_footerDirty = false;
     bool m_inGeometry = false;
+    bool m_leaveApproved = false;  // the row change under way passed its check
+    bool m_askingLeave = false;
 };

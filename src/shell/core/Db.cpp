@@ -88,6 +88,43 @@ QString Dialect::autoKey() const
 // ---------------------------------------------------------------------------------------------
 // Named parameters
 
+namespace {
+
+// The scanner of quotes and comments that the SQL rewriting steps share. When quoted text
+// ('...'), a quoted identifier ("...") or a comment (-- to the end of the line, /* ... */)
+// starts at position i, the position of its last character (the end of the text when it is
+// not closed); otherwise -1. A doubled quote inside quotes is an escape, not the end.
+int skipQuotedOrComment(const QString &sql, int i)
+{
+    const int n = int(sql.size());
+    const QChar c = sql.at(i);
+    if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
+        int j = i + 1;
+        while (j < n) {
+            if (sql.at(j) == c) {
+                if (j + 1 < n && sql.at(j + 1) == c) {
+                    j += 2;
+                    continue;
+                }
+                break;
+            }
+            ++j;
+        }
+        return j;
+    }
+    if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
+        const int j = sql.indexOf(QLatin1Char('\n'), i);
+        return j < 0 ? n - 1 : j;
+    }
+    if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
+        const int j = sql.indexOf(QLatin1String("*/"), i + 2);
+        return j < 0 ? n - 1 : j + 1;
+    }
+    return -1;
+}
+
+} // namespace
+
 ParsedSql parseNamedSql(const QString &sql)
 {
     ParsedSql out;
@@ -99,30 +136,8 @@ ParsedSql parseNamedSql(const QString &sql)
     };
     for (int i = 0; i < n; ++i) {
         const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            // Quoted text or identifier: copied as it stands ('' and "" are escapes).
-            int j = i + 1;
-            while (j < n) {
-                if (sql.at(j) == c) {
-                    if (j + 1 < n && sql.at(j + 1) == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            out.sql += sql.mid(i, j - i + 1);
-            i = j;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            int j = sql.indexOf(QLatin1Char('\n'), i);
-            if (j < 0)
-                j = n - 1;
-            out.sql += sql.mid(i, j - i + 1);
-            i = j;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            int j = sql.indexOf(QLatin1String("*/"), i + 2);
-            j = j < 0 ? n - 1 : j + 1;
+        if (const int j = skipQuotedOrComment(sql, i); j >= 0) {
+            // Quoted text, identifier or comment: copied as it stands.
             out.sql += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == QLatin1Char(':') && i + 1 < n && sql.at(i + 1) == QLatin1Char(':')) {
@@ -165,29 +180,7 @@ QByteArray toPgPositional(const QString &sql)
     const int n = int(sql.size());
     for (int i = 0; i < n; ++i) {
         const QChar c = sql.at(i);
-        if (c == QLatin1Char('\'') || c == QLatin1Char('"')) {
-            int j = i + 1;
-            while (j < n) {
-                if (sql.at(j) == c) {
-                    if (j + 1 < n && sql.at(j + 1) == c) {
-                        j += 2;
-                        continue;
-                    }
-                    break;
-                }
-                ++j;
-            }
-            out += sql.mid(i, j - i + 1);
-            i = j;
-        } else if (c == QLatin1Char('-') && i + 1 < n && sql.at(i + 1) == QLatin1Char('-')) {
-            int j = sql.indexOf(QLatin1Char('\n'), i);
-            if (j < 0)
-                j = n - 1;
-            out += sql.mid(i, j - i + 1);
-            i = j;
-        } else if (c == QLatin1Char('/') && i + 1 < n && sql.at(i + 1) == QLatin1Char('*')) {
-            int j = sql.indexOf(QLatin1String("*/"), i + 2);
-            j = j < 0 ? n - 1 : j + 1;
+        if (const int j = skipQuotedOrComment(sql, i); j >= 0) {
             out += sql.mid(i, j - i + 1);
             i = j;
         } else if (c == QLatin1Char('?')) {

@@ -9,6 +9,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QDialog>
 #include <QPushButton>
 
 template<typename T>
@@ -56,6 +57,26 @@ void TfrmZXI900::bbtSaveClick()
     ++saves;
 }
 
+// --- TfrmZXI920
+
+TfrmZXI920::TfrmZXI920(QWidget *parent)
+    : TfrmZZI000(QStringLiteral("frmZXI920"), parent)
+{
+    auto form = new QFormLayout(panMain);
+    edtName = named<QLineEdit>(panMain, QStringLiteral("edtName"));
+    form->addRow(QStringLiteral("품목명"), edtName);
+    bbtOK = MakeButton(panButtons, QStringLiteral("bbtOK"), QStringLiteral("확인(F10)"));
+    addButton(bbtOK);
+    ConnectClick(bbtOK, [this] { bbtOKClick(); });
+    addHotkey(Qt::Key_F10, QStringLiteral("확인"), [this] { bbtOKClick(); });
+}
+
+void TfrmZXI920::bbtOKClick()
+{
+    beginHandler(bbtOK);
+    closeModal(QDialog::Accepted);
+}
+
 // --- TfrmHXI900
 
 static const char *const kItemSql =
@@ -98,6 +119,25 @@ void TfrmHXI900::bbtSearchClick()
     TfrmHZI000::bbtSearchClick();
 }
 
+bool TfrmHXI900::CanLeaveRow(int row)
+{
+    if (requireName && rgrGrid->cell(row, QStringLiteral("ITEM_NAME")).trimmed().isEmpty()) {
+        ShowInfo(MissingInputMessage(QStringLiteral("품목명")));
+        edtItemName->setFocus();
+        return false;
+    }
+    return TfrmHZI000::CanLeaveRow(row);
+}
+
+bool TfrmHXI900::AfterSave()
+{
+    if (faultAfterCommit == QLatin1String("after save"))
+        throw db::DbError(QStringLiteral("후처리 오류"));
+    if (faultAfterCommit == QLatin1String("reload"))
+        qryQuery.setSql(QStringLiteral("SELECT NO_SUCH_COLUMN FROM TEST_ITEM"));
+    return TfrmHZI000::AfterSave();
+}
+
 // --- TfrmHXI910
 
 TfrmHXI910::TfrmHXI910(QWidget *parent)
@@ -108,6 +148,20 @@ TfrmHXI910::TfrmHXI910(QWidget *parent)
                          TRealColumn(QStringLiteral("ITEM_QTY"), QStringLiteral("수량"), 60)
                              .right()
                              .sumFooter()});
+    qryQuery.setSql(QStringLiteral("SELECT ITEM_CODE, ITEM_NAME, ITEM_QTY FROM TEST_ITEM "
+                                   "ORDER BY ITEM_CODE"));
+    prcProc.setName(QStringLiteral("PR_HXI900_01"));
+}
+
+// --- TfrmHXI930
+
+TfrmHXI930::TfrmHXI930(QWidget *parent)
+    : TfrmHZI020(QStringLiteral("frmHXI930"), parent)
+{
+    rgrGrid->setColumns({TRealColumn(QStringLiteral("ITEM_CODE"), QStringLiteral("품목코드"), 80),
+                         TRealColumn(QStringLiteral("ITEM_NAME"), QStringLiteral("품목명"), 160),
+                         TRealColumn(QStringLiteral("ITEM_QTY"), QStringLiteral("수량"), 60)
+                             .right()});
     qryQuery.setSql(QStringLiteral("SELECT ITEM_CODE, ITEM_NAME, ITEM_QTY FROM TEST_ITEM "
                                    "ORDER BY ITEM_CODE"));
     prcProc.setName(QStringLiteral("PR_HXI900_01"));

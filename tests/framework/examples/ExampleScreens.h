@@ -4,6 +4,7 @@
 
 #include "TfrmHZH000.h"
 #include "TfrmHZI000.h"
+#include "TfrmHZI020.h"
 #include "TfrmHZS000.h"
 #include "TfrmZZI010.h"
 #include "TfrmZZI080.h"
@@ -31,6 +32,19 @@ public:
     void bbtSaveClick() override;
 };
 
+// A picker shown as a modal window: OK (F10) ends it with Accepted.
+class TfrmZXI920 : public TfrmZZI000
+{
+    Q_OBJECT
+public:
+    explicit TfrmZXI920(QWidget *parent = nullptr);
+
+    QLineEdit *edtName;
+    QPushButton *bbtOK;
+
+    virtual void bbtOKClick();
+};
+
 // List with bound entry fields over TEST_ITEM.
 class TfrmHXI900 : public TfrmHZI000
 {
@@ -42,8 +56,15 @@ public:
     QLineEdit *edtItemCode;
     QLineEdit *edtItemName;
     TNumEdit *wneItemQty;
+    // When set, a row without a name may not be left.
+    bool requireName = false;
+    // A fault after the save's commit: "after save" (AfterSave fails) or "reload" (the list
+    // cannot be read again).
+    QString faultAfterCommit;
 
     void bbtSearchClick() override;
+    bool CanLeaveRow(int row) override;
+    bool AfterSave() override;
 };
 
 // Editable grid over TEST_ITEM.
@@ -52,6 +73,14 @@ class TfrmHXI910 : public TfrmZZI080
     Q_OBJECT
 public:
     explicit TfrmHXI910(QWidget *parent = nullptr);
+};
+
+// Editable grid over TEST_ITEM, golf variant.
+class TfrmHXI930 : public TfrmHZI020
+{
+    Q_OBJECT
+public:
+    explicit TfrmHXI930(QWidget *parent = nullptr);
 };
 
 // Golf inquiry with a date range and a quantity footer.
