@@ -13,6 +13,7 @@
 // - The visit row is locked first (FOR UPDATE on PostgreSQL) so that two workstations posting
 //   to one visit wait for each other.
 
+#include "BusinessCodes.h"
 #include "Db.h"
 #include "FeeEngine.h"
 #include "FeeTax.h"
@@ -21,7 +22,7 @@
 
 namespace server {
 
-inline const QString kFrontUpjang = QStringLiteral("2001");
+inline const QString kFrontUpjang{biz::kFrontUpjang};
 // Menu codes used when JB010MS names none of the kind.
 inline const QString kDefaultGreenFeeMenu = QStringLiteral("2001211001");
 inline const QString kDefaultCartMenu = QStringLiteral("2001220001");

@@ -29,6 +29,7 @@
 // F and Q, a negative row always mirrors a positive one, and every part but N has the sign of
 // the row (the sign of F, or of Q when F is 0).
 
+#include "BusinessCodes.h"
 #include "Db.h"
 
 #include <QString>
@@ -36,10 +37,10 @@
 namespace server {
 
 // Sales items of HA020MS (code group J0001).
-inline const QString kMenuGreenFee = QStringLiteral("21");
-inline const QString kMenuCartFee = QStringLiteral("22");
-inline const QString kMenuRentFee = QStringLiteral("23");
-inline const QString kMenuOtherRent = QStringLiteral("20");
+inline const QString kMenuGreenFee{biz::kMenuGreenFee};
+inline const QString kMenuCartFee{biz::kMenuCartFee};
+inline const QString kMenuRentFee{biz::kMenuRentFee};
+inline const QString kMenuOtherRent{biz::kMenuOtherRent};
 
 struct TaxRule
 {

@@ -1,5 +1,6 @@
 #include "Numbers.h"
 
+#include "BusinessCodes.h"
 #include "Utils.h"
 
 namespace server {
@@ -52,7 +53,7 @@ qint64 drawNextIn(db::Database &db, const QString &table, const QString &column,
 
 qint64 nextBillNo(db::Database &db, const QString &saleDate, const QString &payGubun)
 {
-    const QString table = payGubun == QLatin1String("P") ? QStringLiteral("HA060MS")
+    const QString table = payGubun == biz::kBillPrepaid ? QStringLiteral("HA060MS")
                                                          : QStringLiteral("HA070MS");
     db::Transaction tx(db);
     const QHash<QString, QString> params{{QStringLiteral("SALE_DATE"), saleDate},

@@ -1,4 +1,5 @@
 #include "Numbers.h"
+#include "Procedures.h"
 #include "Server.h"
 #include "TestDb.h"
 #include "Utils.h"
@@ -93,6 +94,7 @@ private slots:
     void secondWorkstationWaitsForTheFirst();
     void twoWorkstationsDrawingAtOnce();
     void workstationKilledMidSave();
+    void cardRowsOfOneBillAtOnce();
 
 private:
     db::Database m_db{QStringLiteral("numbers")};
@@ -265,6 +267,50 @@ void TestNumbers::workstationKilledMidSave()
     // The card approvals wait for the cashier on a bill that does not exist; the next save
     // gets the first number of the day.
     QCOMPARE(server::nextBillNo(m_db, kDay, QStringLiteral("D")), qint64(1));
+}
+
+void TestNumbers::cardRowsOfOneBillAtOnce()
+{
+    // Two cashiers record card approvals of one bill at the same moment: every row gets its own
+    // payment sequence, none is lost, and the amounts add up.
+    const int rounds = 15;
+    const db::ConnectTarget target = TestDb::targetOf(m_db);
+    QString errors[2];
+    auto cashier = [&](int id) {
+        db::Database db(QStringLiteral("cashier%1").arg(id));
+        db.setTarget(target);
+        if (!db.open(&errors[id]))
+            return;
+        try {
+            db::StoredProc card(db);
+            card.setName(QStringLiteral("PR_HZI010_03"));
+            for (int i = 0; i < rounds; ++i) {
+                card.setParam(QStringLiteral("ASALE_DATE"), kDay);
+                card.setParam(QStringLiteral("AUPJANG_CODE"), QStringLiteral("2001"));
+                card.setParam(QStringLiteral("APOS_NO"), QStringLiteral("01"));
+                card.setParam(QStringLiteral("ABILL_NO"), QStringLiteral("0101D"));
+                card.setParam(QStringLiteral("AAGREE_NO"), QStringLiteral("%1%2").arg(id).arg(i));
+                card.setParam(QStringLiteral("ASALE_AMT"), QStringLiteral("1000"));
+                card.setParam(QStringLiteral("AEDITSTATUS"), QStringLiteral("1"));
+                card.exec();
+            }
+        } catch (const db::DbError &e) {
+            errors[id] = e.text();
+        }
+    };
+    QThread *a = QThread::create(cashier, 0);
+    QThread *b = QThread::create(cashier, 1);
+    a->start();
+    b->start();
+    QVERIFY(a->wait(120000));
+    QVERIFY(b->wait(120000));
+    delete a;
+    delete b;
+    QVERIFY2(errors[0].isEmpty(), qPrintable(errors[0]));
+    QVERIFY2(errors[1].isEmpty(), qPrintable(errors[1]));
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(DISTINCT PAY_SEQ) || '/' || MAX(PAY_SEQ) "
+                                        "|| '/' || SUM(SALE_AMT) FROM IA030MS")),
+             QStringLiteral("%1/%1/%2").arg(2 * rounds).arg(2 * rounds * 1000));
 }
 
 QTEST_GUILESS_MAIN(TestNumbers)

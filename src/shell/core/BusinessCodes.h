@@ -24,6 +24,7 @@ inline constexpr QLatin1StringView kPayReservationDeposit("440");
 inline constexpr QLatin1StringView kMenuGreenFee("21");
 inline constexpr QLatin1StringView kMenuCartFee("22");
 inline constexpr QLatin1StringView kMenuRentFee("23");
+inline constexpr QLatin1StringView kMenuOtherRent("20");   // other rentals, the card discount
 
 // Suffix of a visit's bill number (locker number + locker sequence + suffix), also the kind
 // of the bill-number counter: fee settlement and prepaid settlement.
