@@ -4,9 +4,9 @@
 // The stand-in comes from GOLF_BIN_DIR, else the program folder beside this benchmark.
 
 #include "BenchRatio.h"
-#include "CardGateway.h"
-#include "Globals.h"
-#include "TPOSCard.h"
+#include "cardgateway/CardGateway.h"
+#include "core/Globals.h"
+#include "cardgateway/TPOSCard.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,11 +10,11 @@
 // which takes several minutes to generate). SQLite only.
 
 #include "BenchRatio.h"
-#include "DemoData.h"
-#include "LockerServices.h"
-#include "Schema.h"
-#include "TestDb.h"
-#include "TfrmZZD000.h"
+#include "server/DemoData.h"
+#include "common/LockerServices.h"
+#include "server/Schema.h"
+#include "support/TestDb.h"
+#include "shell/TfrmZZD000.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>

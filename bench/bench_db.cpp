@@ -9,8 +9,8 @@
 // runs). Measured on the file system of the temporary folder: on a RAM disk both figures lie.
 
 #include "BenchRatio.h"
-#include "Db.h"
-#include "TestDb.h"
+#include "core/Db.h"
+#include "support/TestDb.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>

@@ -5,11 +5,11 @@
 // db::StoredProc outside a transaction.
 
 #include "BenchRatio.h"
-#include "Db.h"
-#include "FeeDemo.h"
-#include "FeeSchema.h"
-#include "Procedures.h"
-#include "TestDb.h"
+#include "core/Db.h"
+#include "server/FeeDemo.h"
+#include "server/FeeSchema.h"
+#include "core/Procedures.h"
+#include "support/TestDb.h"
 
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>

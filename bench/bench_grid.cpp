@@ -5,11 +5,11 @@
 // 2. Exporting a grid to .xls against writing the same bytes with a plain buffered file write
 //    (goal <= 3x). The file format addresses rows with 16 bits, so one export holds at most
 //    65,533 result rows: the export measured is 65,000 rows.
-#include "excel/ExcelExport.h"
-#include "grid/RealGrid.h"
+#include "framework/excel/ExcelExport.h"
+#include "framework/grid/RealGrid.h"
 
 #include "BenchRatio.h"
-#include "MessageBoxes.h"
+#include "shell/MessageBoxes.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,7 +3,7 @@
 // is the figure to read: ten times the rows may cost at most ten times the time (goal <= 10x:
 // the layout grows no faster than its rows).
 #include "BenchRatio.h"
-#include "TfrmHZP010.h"
+#include "framework/TfrmHZP010.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

@@ -11,9 +11,9 @@
 // otherwise this benchmark itself started with --minimal-window.
 
 #include "BenchRatio.h"
-#include "DemoData.h"
-#include "Schema.h"
-#include "Server.h"
+#include "server/DemoData.h"
+#include "server/Schema.h"
+#include "server/Server.h"
 
 #include <benchmark/benchmark.h>
 

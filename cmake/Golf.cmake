@@ -1,12 +1,22 @@
 # Helpers shared by every folder.
 
+# Every header is included by its folder path from src/ ("framework/grid/RealGrid.h"), so that a
+# crossing of layers shows in the #include line. The database layer lives in src/shell/core but is
+# spelled "core/Db.h": a small include folder in the build tree holds a link named core to it.
+set(GOLF_INCLUDE_ROOTS ${PROJECT_SOURCE_DIR}/src ${CMAKE_BINARY_DIR}/golf_include)
+file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/golf_include)
+if(NOT EXISTS ${CMAKE_BINARY_DIR}/golf_include/core)
+    file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/shell/core ${CMAKE_BINARY_DIR}/golf_include/core
+        SYMBOLIC)
+endif()
+
 # golf_library(<name> SOURCES ... [LIBS ...])
 # A static library of one folder, with the shared precompiled header.
 # A library marked CORE links no widgets (the database layer, the server, the tools' core).
 function(golf_library name)
     cmake_parse_arguments(ARG "CORE" "" "SOURCES;LIBS" ${ARGN})
     add_library(${name} STATIC ${ARG_SOURCES})
-    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_include_directories(${name} PUBLIC ${GOLF_INCLUDE_ROOTS})
     target_link_libraries(${name} PUBLIC ${ARG_LIBS})
     if(ARG_CORE)
         golf_pch(${name} CORE)

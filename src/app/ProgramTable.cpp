@@ -1,11 +1,11 @@
-#include "ProgramTable.h"
+#include "app/ProgramTable.h"
 
-#include "TfrmZZI000.h"
+#include "framework/TfrmZZI000.h"
 
 #include <QHash>
 
 // Screens of the table (one include per screen that exists).
-#include "TfrmHXS010.h"
+#include "frontdesk/TfrmHXS010.h"
 
 namespace ProgramTable {
 

@@ -1,7 +1,7 @@
-#include "TfrmH0Main.h"
+#include "app/TfrmH0Main.h"
 
-#include "ProgramTable.h"
-#include "TfrmZZI000.h"
+#include "app/ProgramTable.h"
+#include "framework/TfrmZZI000.h"
 
 TfrmH0Main::TfrmH0Main(QWidget *parent) : TfrmZZMain(parent)
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The program's main window: the framework main window with the program's dispatch table.
 
-#include "TfrmZZMain.h"
+#include "framework/TfrmZZMain.h"
 
 class TfrmH0Main : public TfrmZZMain
 {

@@ -2,19 +2,19 @@
 // database, database user, employee number, employee name.
 // It ends with one of the codes of ExitCodes.h.
 
-#include "CardGateway.h"
-#include "ExitCodes.h"
-#include "FormHelpers.h"
-#include "Globals.h"
-#include "LockerServices.h"
-#include "MessageBoxes.h"
-#include "Procedures.h"
-#include "Server.h"
-#include "Startup.h"
-#include "TfrmH0Main.h"
-#include "TfrmZZC010.h"
-#include "TfrmZZD000.h"
-#include "ViewerReports.h"
+#include "cardgateway/CardGateway.h"
+#include "app/ExitCodes.h"
+#include "framework/FormHelpers.h"
+#include "core/Globals.h"
+#include "common/LockerServices.h"
+#include "shell/MessageBoxes.h"
+#include "core/Procedures.h"
+#include "server/Server.h"
+#include "shell/Startup.h"
+#include "app/TfrmH0Main.h"
+#include "shell/TfrmZZC010.h"
+#include "shell/TfrmZZD000.h"
+#include "receipts/ViewerReports.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,14 +1,14 @@
-#include "CardGateway.h"
+#include "cardgateway/CardGateway.h"
 
-#include "BusinessCodes.h"
-#include "CardJournal.h"
-#include "Clock.h"
-#include "Cp949.h"
-#include "Db.h"
-#include "Globals.h"
-#include "MessageBoxes.h"
-#include "Procedures.h"
-#include "TfrmZZD000.h"
+#include "core/BusinessCodes.h"
+#include "cardgateway/CardJournal.h"
+#include "core/Clock.h"
+#include "core/Cp949.h"
+#include "core/Db.h"
+#include "core/Globals.h"
+#include "shell/MessageBoxes.h"
+#include "core/Procedures.h"
+#include "shell/TfrmZZD000.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,8 +2,8 @@
 // The card gateway's entry routines, the shared card and cash-receipt routines the payment
 // screens call, the signature insert and the gateway's trace files.
 
-#include "CardInfo.h"
-#include "TPOSCard.h"
+#include "common/CardInfo.h"
+#include "cardgateway/TPOSCard.h"
 
 #include <QByteArray>
 #include <QHash>

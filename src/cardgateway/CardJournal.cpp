@@ -1,7 +1,7 @@
-#include "CardJournal.h"
+#include "cardgateway/CardJournal.h"
 
-#include "CatMessage.h"
-#include "Clock.h"
+#include "cardgateway/CatMessage.h"
+#include "core/Clock.h"
 
 #include <QDir>
 #include <QFile>

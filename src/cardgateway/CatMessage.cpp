@@ -1,6 +1,6 @@
-#include "CatMessage.h"
+#include "cardgateway/CatMessage.h"
 
-#include "Cp949.h"
+#include "core/Cp949.h"
 
 namespace cat {
 

@@ -1,10 +1,10 @@
-#include "TPOSCard.h"
+#include "cardgateway/TPOSCard.h"
 
-#include "CardGateway.h"
-#include "CardJournal.h"
-#include "Clock.h"
-#include "Cp949.h"
-#include "Globals.h"
+#include "cardgateway/CardGateway.h"
+#include "cardgateway/CardJournal.h"
+#include "core/Clock.h"
+#include "core/Cp949.h"
+#include "core/Globals.h"
 
 #include <QApplication>
 #include <QDir>

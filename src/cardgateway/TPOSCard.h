@@ -3,7 +3,7 @@
 // used once and freed; everything runs on the user-interface thread and blocks while the
 // terminal program answers.
 
-#include "CatMessage.h"
+#include "cardgateway/CatMessage.h"
 
 #include <QString>
 #include <QtGlobal>

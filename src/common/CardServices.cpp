@@ -1,6 +1,6 @@
-#include "CardServices.h"
+#include "common/CardServices.h"
 
-#include "SharedQuery.h"
+#include "common/SharedQuery.h"
 
 #include <optional>
 

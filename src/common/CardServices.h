@@ -6,8 +6,8 @@
 // bill number locker number + locker sequence + suffix ("D" fee settlement, "P" prepaid
 // settlement), written together without separators.
 
-#include "BusinessCodes.h"
-#include "CardInfo.h"
+#include "core/BusinessCodes.h"
+#include "common/CardInfo.h"
 
 #include <QList>
 #include <QString>

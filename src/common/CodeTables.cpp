@@ -1,9 +1,9 @@
-#include "CodeTables.h"
+#include "common/CodeTables.h"
 
-#include "SharedQuery.h"
+#include "common/SharedQuery.h"
 
-#include "Server.h"
-#include "TfrmZZD000.h"
+#include "server/Server.h"
+#include "shell/TfrmZZD000.h"
 
 #include <exception>
 

@@ -1,10 +1,10 @@
 #pragma once
 // The golf common services in one include.
 
-#include "CardInfo.h"
-#include "CardServices.h"
-#include "CodeTables.h"
-#include "LocalIni.h"
-#include "LockerServices.h"
-#include "PostPayDetail.h"
-#include "RoomServices.h"
+#include "common/CardInfo.h"
+#include "common/CardServices.h"
+#include "common/CodeTables.h"
+#include "common/LocalIni.h"
+#include "common/LockerServices.h"
+#include "common/PostPayDetail.h"
+#include "common/RoomServices.h"

@@ -1,6 +1,6 @@
-#include "LocalIni.h"
+#include "common/LocalIni.h"
 
-#include "Globals.h"
+#include "core/Globals.h"
 
 #include <QSettings>
 

@@ -1,11 +1,11 @@
-#include "LockerServices.h"
+#include "common/LockerServices.h"
 
-#include "SharedQuery.h"
+#include "common/SharedQuery.h"
 
-#include "BusinessCodes.h"
-#include "Globals.h"
-#include "Numbers.h"
-#include "TfrmZZD000.h"
+#include "core/BusinessCodes.h"
+#include "core/Globals.h"
+#include "server/Numbers.h"
+#include "shell/TfrmZZD000.h"
 
 #include <QDate>
 

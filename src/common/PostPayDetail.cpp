@@ -1,4 +1,4 @@
-#include "PostPayDetail.h"
+#include "common/PostPayDetail.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "RoomServices.h"
+#include "common/RoomServices.h"
 
-#include "SharedQuery.h"
+#include "common/SharedQuery.h"
 
 #include <optional>
 

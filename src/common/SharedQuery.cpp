@@ -1,6 +1,6 @@
-#include "SharedQuery.h"
+#include "common/SharedQuery.h"
 
-#include "TfrmZZD000.h"
+#include "shell/TfrmZZD000.h"
 
 #include <exception>
 

@@ -2,7 +2,7 @@
 // How the shared read routines reach the database: the data module's queries, the connection
 // opened first when it is closed, the query closed again however the routine ends.
 
-#include "Db.h"
+#include "core/Db.h"
 
 #include <QHash>
 #include <QString>

@@ -1,9 +1,9 @@
-#include "FormHelpers.h"
+#include "framework/FormHelpers.h"
 
-#include "Db.h"
-#include "MessageBoxes.h"
-#include "TfrmZZD000.h"
-#include "Utils.h"
+#include "core/Db.h"
+#include "shell/MessageBoxes.h"
+#include "shell/TfrmZZD000.h"
+#include "core/Utils.h"
 
 #include <QAbstractButton>
 #include <QApplication>

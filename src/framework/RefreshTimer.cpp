@@ -1,4 +1,4 @@
-#include "RefreshTimer.h"
+#include "framework/RefreshTimer.h"
 
 #include <QScopeGuard>
 #include <QTimer>

@@ -1,6 +1,6 @@
-#include "TfrmHZH000.h"
+#include "framework/TfrmHZH000.h"
 
-#include "grid/RealGrid.h"
+#include "framework/grid/RealGrid.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

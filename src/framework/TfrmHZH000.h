@@ -2,7 +2,7 @@
 // Golf grid lookup dialogs: TfrmZZH020 in the golf grid colours. Enter in a field moves on,
 // past any button but Search; landing on `bbtSearch` presses it.
 
-#include "TfrmZZH020.h"
+#include "framework/TfrmZZH020.h"
 
 class TfrmHZH000 : public TfrmZZH020
 {

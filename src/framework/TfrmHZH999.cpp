@@ -1,6 +1,6 @@
-#include "TfrmHZH999.h"
+#include "framework/TfrmHZH999.h"
 
-#include "grid/RealGrid.h"
+#include "framework/grid/RealGrid.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>

@@ -3,8 +3,8 @@
 // grid (the same columns, 130 pixels each, the same titles and rows) and lists in `memParam`
 // the procedure parameter each column maps to ("A" + title).
 
-#include "ChangeList.h"
-#include "TfrmZZH000.h"
+#include "framework/ChangeList.h"
+#include "framework/TfrmZZH000.h"
 
 class QPlainTextEdit;
 class TRealGrid;

@@ -1,16 +1,16 @@
-#include "TfrmHZI000.h"
+#include "framework/TfrmHZI000.h"
 
-#include "FormHelpers.h"
+#include "framework/FormHelpers.h"
 
-#include "Globals.h"
-#include "MessageBoxes.h"
-#include "TfrmHZH999.h"
-#include "TfrmZZD000.h"
-#include "Utils.h"
-#include "controls/CodeCombo.h"
-#include "controls/MaskEdit.h"
-#include "controls/NumEdit.h"
-#include "grid/RealGrid.h"
+#include "core/Globals.h"
+#include "shell/MessageBoxes.h"
+#include "framework/TfrmHZH999.h"
+#include "shell/TfrmZZD000.h"
+#include "core/Utils.h"
+#include "framework/controls/CodeCombo.h"
+#include "framework/controls/MaskEdit.h"
+#include "framework/controls/NumEdit.h"
+#include "framework/grid/RealGrid.h"
 
 #include <QApplication>
 #include <QHBoxLayout>

@@ -19,9 +19,9 @@
 // - Override SaveChanges / AfterSave / ShowCurrentRow / StoreFieldValue where the screen
 //   saves or shows differently.
 
-#include "ChangeList.h"
-#include "Procedures.h"
-#include "TfrmZZI010.h"
+#include "framework/ChangeList.h"
+#include "core/Procedures.h"
+#include "framework/TfrmZZI010.h"
 
 class QToolButton;
 class TRealGrid;

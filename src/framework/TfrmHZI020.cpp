@@ -1,4 +1,4 @@
-#include "TfrmHZI020.h"
+#include "framework/TfrmHZI020.h"
 
 #include <QPushButton>
 

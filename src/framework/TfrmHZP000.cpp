@@ -1,6 +1,6 @@
-#include "TfrmHZP000.h"
+#include "framework/TfrmHZP000.h"
 
-#include "report/ReportFont.h"
+#include "framework/report/ReportFont.h"
 
 namespace {
 const QString kFontName = QStringLiteral("굴림");

@@ -1,5 +1,5 @@
 #pragma once
-#include "TfrmZZP010.h"
+#include "framework/TfrmZZP010.h"
 
 // Golf report layout, A4 portrait: the framework layout plus two more condition lines
 // (`qrlCondition1`, `qrlCondition2`), a column header band, a detail band and a summary band.

@@ -1,5 +1,5 @@
 #pragma once
-#include "TfrmHZP000.h"
+#include "framework/TfrmHZP000.h"
 
 // Golf report layout on A4 landscape paper; otherwise as TfrmHZP000.
 class TfrmHZP010 : public TfrmHZP000

@@ -1,8 +1,8 @@
-#include "TfrmHZS000.h"
+#include "framework/TfrmHZS000.h"
 
-#include "Utils.h"
-#include "controls/MaskEdit.h"
-#include "grid/RealGrid.h"
+#include "core/Utils.h"
+#include "framework/controls/MaskEdit.h"
+#include "framework/grid/RealGrid.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -7,7 +7,7 @@
 // A screen sets qryQuery (and qryFooter) and calls the base Search first: it resets the
 // footers, reopens the result and focuses the grid; the column chooser follows.
 
-#include "TfrmZZS020.h"
+#include "framework/TfrmZZS020.h"
 
 class TfrmHZS000 : public TfrmZZS020
 {

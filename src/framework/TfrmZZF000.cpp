@@ -1,4 +1,4 @@
-#include "TfrmZZF000.h"
+#include "framework/TfrmZZF000.h"
 
 #include <QAbstractButton>
 #include <QAction>

@@ -16,7 +16,7 @@
 //   handler, then the hooks in the order they were added; Abort() in the frame's handler
 //   stops the hooks too. clickControl() runs the same chain (for a function key).
 
-#include "FormHelpers.h"
+#include "framework/FormHelpers.h"
 
 #include <QFrame>
 #include <QHash>

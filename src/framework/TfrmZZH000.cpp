@@ -1,4 +1,4 @@
-#include "TfrmZZH000.h"
+#include "framework/TfrmZZH000.h"
 
 #include <QAction>
 #include <QApplication>

@@ -8,8 +8,8 @@
 // its checks (Abort() to stay open), then the base handler. Callers create the dialog, run
 // exec() and read its result fields after an OK.
 
-#include "Db.h"
-#include "FormHelpers.h"
+#include "core/Db.h"
+#include "framework/FormHelpers.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "TfrmZZH010.h"
+#include "framework/TfrmZZH010.h"
 
-#include "TfrmZZI000.h"
+#include "framework/TfrmZZI000.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,7 +1,7 @@
 #pragma once
 // Modal search dialogs: adds `panSearch` with `bbtSearch` "조회(F3)" (F3) and `qryQuery`.
 
-#include "TfrmZZH000.h"
+#include "framework/TfrmZZH000.h"
 
 class TfrmZZH010 : public TfrmZZH000
 {

@@ -1,6 +1,6 @@
-#include "TfrmZZH020.h"
+#include "framework/TfrmZZH020.h"
 
-#include "grid/RealGrid.h"
+#include "framework/grid/RealGrid.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -5,7 +5,7 @@
 // a double-click on the grid, or Enter in it, presses OK when a result is open and the current
 // row's first field is not empty.
 
-#include "TfrmZZH010.h"
+#include "framework/TfrmZZH010.h"
 
 class QToolButton;
 class TRealGrid;

@@ -1,8 +1,8 @@
-#include "TfrmZZI000.h"
+#include "framework/TfrmZZI000.h"
 
-#include "Globals.h"
-#include "MessageBoxes.h"
-#include "TfrmZZD000.h"
+#include "core/Globals.h"
+#include "shell/MessageBoxes.h"
+#include "shell/TfrmZZD000.h"
 
 #include <QAction>
 #include <QApplication>

@@ -20,8 +20,8 @@
 // remove it through closeRequested(); shown as a window of its own it closes itself and is
 // destroyed (create screens with new).
 
-#include "Db.h"
-#include "FormHelpers.h"
+#include "core/Db.h"
+#include "framework/FormHelpers.h"
 
 #include <QWidget>
 

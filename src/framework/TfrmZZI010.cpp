@@ -1,4 +1,4 @@
-#include "TfrmZZI010.h"
+#include "framework/TfrmZZI010.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

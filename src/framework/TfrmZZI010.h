@@ -11,7 +11,7 @@
 // screen switches to edit mode (afterSearchClick()). A search that should stay in search mode
 // ends with Abort().
 
-#include "TfrmZZI000.h"
+#include "framework/TfrmZZI000.h"
 
 class TfrmZZI010 : public TfrmZZI000
 {

@@ -1,16 +1,16 @@
-#include "TfrmZZI080.h"
+#include "framework/TfrmZZI080.h"
 
-#include "FormHelpers.h"
+#include "framework/FormHelpers.h"
 
-#include "Globals.h"
-#include "MessageBoxes.h"
-#include "TfrmZZD000.h"
-#include "Utils.h"
-#include "controls/CodeCombo.h"
-#include "controls/MaskEdit.h"
-#include "controls/NumEdit.h"
-#include "controls/NumberFormat.h"
-#include "grid/RealGrid.h"
+#include "core/Globals.h"
+#include "shell/MessageBoxes.h"
+#include "shell/TfrmZZD000.h"
+#include "core/Utils.h"
+#include "framework/controls/CodeCombo.h"
+#include "framework/controls/MaskEdit.h"
+#include "framework/controls/NumEdit.h"
+#include "framework/controls/NumberFormat.h"
+#include "framework/grid/RealGrid.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

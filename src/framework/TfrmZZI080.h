@@ -16,9 +16,9 @@
 //   changed, "2" new, "3" deleted. Save sends them in one transaction.
 // - ErrFocus(grid, column) in a check focuses the offending cell and stops the handler.
 
-#include "ChangeList.h"
-#include "Procedures.h"
-#include "TfrmZZI010.h"
+#include "framework/ChangeList.h"
+#include "core/Procedures.h"
+#include "framework/TfrmZZI010.h"
 
 class QKeyEvent;
 class TRealGrid;

@@ -1,10 +1,10 @@
-#include "TfrmZZMain.h"
+#include "framework/TfrmZZMain.h"
 
-#include "FormHelpers.h"
-#include "Globals.h"
-#include "MessageBoxes.h"
-#include "TfrmZZD000.h"
-#include "TfrmZZI000.h"
+#include "framework/FormHelpers.h"
+#include "core/Globals.h"
+#include "shell/MessageBoxes.h"
+#include "shell/TfrmZZD000.h"
+#include "framework/TfrmZZI000.h"
 
 #include <QAction>
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
-#include "TfrmZZP010.h"
+#include "framework/TfrmZZP010.h"
 
-#include "report/ReportFont.h"
-#include "report/ReportSettings.h"
+#include "framework/report/ReportFont.h"
+#include "framework/report/ReportSettings.h"
 
 namespace {
 const QString kFontName = QStringLiteral("굴림");

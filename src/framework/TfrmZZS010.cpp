@@ -1,4 +1,4 @@
-#include "TfrmZZS010.h"
+#include "framework/TfrmZZS010.h"
 
 #include <QFrame>
 #include <QPushButton>

@@ -4,7 +4,7 @@
 // Shift+F11 preview. The base handlers clear the status message and guard; the screen extends
 // them (call the base first).
 
-#include "TfrmZZI000.h"
+#include "framework/TfrmZZI000.h"
 
 class TfrmZZS010 : public TfrmZZI000
 {

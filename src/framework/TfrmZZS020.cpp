@@ -1,7 +1,7 @@
-#include "TfrmZZS020.h"
+#include "framework/TfrmZZS020.h"
 
-#include "excel/ExcelExport.h"
-#include "grid/RealGrid.h"
+#include "framework/excel/ExcelExport.h"
+#include "framework/grid/RealGrid.h"
 
 #include <QAction>
 #include <QApplication>

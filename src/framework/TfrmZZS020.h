@@ -7,7 +7,7 @@
 // The result (the client dataset `cdsQuery`) is the grid's: a screen sets up `qryQuery`, then calls
 // OpenQuery(), which opens it and fills the grid 100 rows at a time.
 
-#include "TfrmZZS010.h"
+#include "framework/TfrmZZS010.h"
 
 class QMenu;
 class QSplitter;

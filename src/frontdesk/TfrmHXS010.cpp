@@ -1,10 +1,10 @@
-#include "TfrmHXS010.h"
+#include "frontdesk/TfrmHXS010.h"
 
-#include "FeeTax.h"
-#include "MessageBoxes.h"
-#include "Utils.h"
-#include "controls/CodeCombo.h"
-#include "controls/MaskEdit.h"
+#include "server/FeeTax.h"
+#include "shell/MessageBoxes.h"
+#include "core/Utils.h"
+#include "framework/controls/CodeCombo.h"
+#include "framework/controls/MaskEdit.h"
 
 #include <QFrame>
 #include <QGridLayout>

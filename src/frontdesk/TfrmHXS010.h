@@ -11,8 +11,8 @@
 // `wlbVillageAmt`, `wlbSportsAmt`, in won. The levies are owed whatever the fee, so a
 // discounted or free round shows a net amount below zero, with its minus sign.
 
-#include "Procedures.h"
-#include "TfrmZZI000.h"
+#include "core/Procedures.h"
+#include "framework/TfrmZZI000.h"
 
 class QLabel;
 class QLineEdit;

@@ -1,6 +1,6 @@
-#include "ListReports.h"
+#include "receipts/ListReports.h"
 
-#include "ReportQuery.h"
+#include "receipts/ReportQuery.h"
 
 namespace {
 constexpr Qt::Alignment kLeft = Qt::AlignLeft | Qt::AlignVCenter;

@@ -3,9 +3,9 @@
 // lines, the query parameters (or the query itself) and the summary labels, opens the rows,
 // prepares the report (its page count goes into `qrlPageTotal`) and prints or previews it.
 
-#include "SharedQuery.h"
-#include "TfrmHZP000.h"
-#include "TfrmHZP010.h"
+#include "common/SharedQuery.h"
+#include "framework/TfrmHZP000.h"
+#include "framework/TfrmHZP010.h"
 
 // "팀 정산금액내역": the bill rows of the searched visit's settlement (the visits sharing its
 // settlement number). Parameters `sale_date`, `Locker_No`, `locker_seq`; the summary labels

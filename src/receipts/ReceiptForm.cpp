@@ -1,8 +1,8 @@
-#include "ReceiptForm.h"
+#include "receipts/ReceiptForm.h"
 
-#include "Globals.h"
-#include "report/ReportFont.h"
-#include "report/ReportSettings.h"
+#include "core/Globals.h"
+#include "framework/report/ReportFont.h"
+#include "framework/report/ReportSettings.h"
 
 #include <QImage>
 #include <QLocale>

@@ -9,8 +9,8 @@
 //   Output     "printer" (default) or "pdf": each printout becomes a new PDF file
 //   PdfFolder  folder of those files (default <program folder>/print)
 
-#include "report/Report.h"
-#include "SharedQuery.h"
+#include "framework/report/Report.h"
+#include "common/SharedQuery.h"
 
 #include <QByteArray>
 #include <QObject>

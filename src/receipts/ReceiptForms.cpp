@@ -1,7 +1,7 @@
-#include "ReceiptForms.h"
+#include "receipts/ReceiptForms.h"
 
-#include "BusinessCodes.h"
-#include "CodeTables.h"
+#include "core/BusinessCodes.h"
+#include "common/CodeTables.h"
 
 #include <cmath>
 

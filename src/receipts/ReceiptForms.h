@@ -2,7 +2,7 @@
 // The receipt and voucher forms printed at settlement. Each form's caller fills the labels by
 // name (setLabelText) and sets the query parameters (setParam) before printing.
 
-#include "ReceiptForm.h"
+#include "receipts/ReceiptForm.h"
 
 // Settlement receipt: the visit's items, payments and team usage, and the first card.
 // Parameters SALE_DATE, LOCKER_NO, LOCKER_SEQ, CCH_PAY_CODE (pay-code head, "Z0016").

@@ -1,12 +1,12 @@
-#include "ReceiptPrinting.h"
+#include "receipts/ReceiptPrinting.h"
 
-#include "BusinessCodes.h"
-#include "CardInfo.h"
-#include "CardServices.h"
-#include "FormHelpers.h"
-#include "MessageBoxes.h"
-#include "ReceiptForms.h"
-#include "Utils.h"
+#include "core/BusinessCodes.h"
+#include "common/CardInfo.h"
+#include "common/CardServices.h"
+#include "framework/FormHelpers.h"
+#include "shell/MessageBoxes.h"
+#include "receipts/ReceiptForms.h"
+#include "core/Utils.h"
 
 #include <memory>
 

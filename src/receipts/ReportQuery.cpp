@@ -1,4 +1,4 @@
-#include "ReportQuery.h"
+#include "receipts/ReportQuery.h"
 
 bool readReportTable(const QString &sql, const common::Params &params, ReportTable &table)
 {

@@ -1,8 +1,8 @@
 #pragma once
 // Filling a report's rows from a query of the shared data module.
 
-#include "SharedQuery.h"
-#include "report/ReportData.h"
+#include "common/SharedQuery.h"
+#include "framework/report/ReportData.h"
 
 #include <QString>
 

@@ -1,9 +1,9 @@
-#include "ViewerReports.h"
+#include "receipts/ViewerReports.h"
 
-#include "ReportQuery.h"
-#include "TfrmHZP000.h"
-#include "Utils.h"
-#include "ViewerRegistry.h"
+#include "receipts/ReportQuery.h"
+#include "framework/TfrmHZP000.h"
+#include "core/Utils.h"
+#include "standins/reportviewer/ViewerRegistry.h"
 
 namespace {
 

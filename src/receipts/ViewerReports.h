@@ -9,7 +9,7 @@
 // Reservation confirmation, "/rp [%name%] [from yyyymmdd] [to yyyymmdd]":
 //   TfrmHZR040 "예약자확인.mrd"
 
-#include "TfrmReportViewer.h"
+#include "standins/reportviewer/TfrmReportViewer.h"
 
 #include <memory>
 

@@ -1,6 +1,6 @@
-#include "CardProcedures.h"
+#include "server/CardProcedures.h"
 
-#include "Numbers.h"
+#include "server/Numbers.h"
 
 namespace server {
 

@@ -1,4 +1,4 @@
-#include "CommonDemoData.h"
+#include "server/CommonDemoData.h"
 
 namespace server {
 

@@ -1,8 +1,8 @@
-#include "DemoData.h"
+#include "server/DemoData.h"
 
-#include "CommonDemoData.h"
+#include "server/CommonDemoData.h"
 
-#include "Password.h"
+#include "core/Password.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,8 +1,8 @@
-#include "FeeCsv.h"
+#include "server/FeeCsv.h"
 
-#include "Cp949.h"
-#include "Schema.h"
-#include "Utils.h"
+#include "core/Cp949.h"
+#include "server/Schema.h"
+#include "core/Utils.h"
 
 #include <QStringDecoder>
 

@@ -22,7 +22,7 @@
 // C0101, Z0006, C0021, C0102). Everything is written in one transaction: a bad line writes
 // nothing and throws db::DbError naming the line.
 
-#include "Db.h"
+#include "core/Db.h"
 
 #include <QByteArray>
 #include <QStringList>

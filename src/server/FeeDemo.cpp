@@ -1,8 +1,8 @@
-#include "FeeDemo.h"
+#include "server/FeeDemo.h"
 
-#include "FeeCsv.h"
-#include "Schema.h"
-#include "Utils.h"
+#include "server/FeeCsv.h"
+#include "server/Schema.h"
+#include "core/Utils.h"
 
 namespace server {
 

@@ -1,7 +1,7 @@
-#include "FeeEngine.h"
+#include "server/FeeEngine.h"
 
-#include "FeeTax.h"
-#include "Utils.h"
+#include "server/FeeTax.h"
+#include "core/Utils.h"
 
 #include <QDate>
 #include <QHash>

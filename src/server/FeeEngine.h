@@ -26,8 +26,8 @@
 //    that percentage, the discount rounded half up to the won.
 // A refusal leaves its message (the first one found) while every code keeps the best answer.
 
-#include "Db.h"
-#include "Procedures.h"
+#include "core/Db.h"
+#include "core/Procedures.h"
 
 #include <QList>
 #include <QString>

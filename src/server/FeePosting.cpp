@@ -1,7 +1,7 @@
-#include "FeePosting.h"
+#include "server/FeePosting.h"
 
-#include "Numbers.h"
-#include "Utils.h"
+#include "server/Numbers.h"
+#include "core/Utils.h"
 
 #include <QHash>
 

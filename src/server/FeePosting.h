@@ -13,10 +13,10 @@
 // - The visit row is locked first (FOR UPDATE on PostgreSQL) so that two workstations posting
 //   to one visit wait for each other.
 
-#include "BusinessCodes.h"
-#include "Db.h"
-#include "FeeEngine.h"
-#include "FeeTax.h"
+#include "core/BusinessCodes.h"
+#include "core/Db.h"
+#include "server/FeeEngine.h"
+#include "server/FeeTax.h"
 
 #include <QString>
 

@@ -1,4 +1,4 @@
-#include "FeeSchema.h"
+#include "server/FeeSchema.h"
 
 namespace server {
 

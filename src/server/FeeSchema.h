@@ -11,7 +11,7 @@
 //   HK040MS  tax rules per sales item and charge-kind pattern (LIKE pattern: "0%" member
 //            kinds, "%" every kind, "40" one kind)
 
-#include "Schema.h"
+#include "server/Schema.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,6 +1,6 @@
-#include "FeeTax.h"
+#include "server/FeeTax.h"
 
-#include "Utils.h"
+#include "core/Utils.h"
 
 #include <algorithm>
 

@@ -29,8 +29,8 @@
 // F and Q, a negative row always mirrors a positive one, and every part but N has the sign of
 // the row (the sign of F, or of Q when F is 0).
 
-#include "BusinessCodes.h"
-#include "Db.h"
+#include "core/BusinessCodes.h"
+#include "core/Db.h"
 
 #include <QString>
 

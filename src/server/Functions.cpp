@@ -1,4 +1,4 @@
-#include "Functions.h"
+#include "server/Functions.h"
 
 #include <sqlite3.h>
 

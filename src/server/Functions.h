@@ -7,7 +7,7 @@
 // On PostgreSQL they are SQL/PL/pgSQL functions created by the schema; on SQLite they are
 // registered on each connection by registerSqliteFunctions (installed as an open hook).
 
-#include "Db.h"
+#include "core/Db.h"
 
 #include <QString>
 

@@ -1,6 +1,6 @@
-#include "Masking.h"
+#include "server/Masking.h"
 
-#include "Functions.h"
+#include "server/Functions.h"
 
 namespace server {
 

@@ -1,7 +1,7 @@
-#include "Numbers.h"
+#include "server/Numbers.h"
 
-#include "BusinessCodes.h"
-#include "Utils.h"
+#include "core/BusinessCodes.h"
+#include "core/Utils.h"
 
 namespace server {
 

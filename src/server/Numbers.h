@@ -9,7 +9,7 @@
 // A counter never falls behind the numbers already stored (rows written before the counter
 // existed, or by hand): the draw is one more than the larger of the counter and that floor.
 
-#include "Db.h"
+#include "core/Db.h"
 
 #include <QList>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "Schema.h"
+#include "server/Schema.h"
 
 // The reference codes: the code groups (ZX000MS) and their codes (ZX010MS).
 // Rows are entered in the order listed; SORT_SEQ keeps that order for the combos (the first

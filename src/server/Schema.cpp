@@ -1,7 +1,7 @@
-#include "Schema.h"
+#include "server/Schema.h"
 
-#include "FeeSchema.h"
-#include "SchemaSteps.h"
+#include "server/FeeSchema.h"
+#include "server/SchemaSteps.h"
 
 #include <QRegularExpression>
 

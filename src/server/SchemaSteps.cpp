@@ -1,4 +1,4 @@
-#include "SchemaSteps.h"
+#include "server/SchemaSteps.h"
 
 #include <QFile>
 

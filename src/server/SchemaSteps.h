@@ -11,7 +11,7 @@
 // schemaSteps(), the description in Schema.cpp (or FeeSchema.cpp) brought up to date, and the
 // new step's digest pinned in tests/server/tst_schema.cpp.
 
-#include "Db.h"
+#include "core/Db.h"
 
 #include <QList>
 #include <QString>

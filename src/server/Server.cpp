@@ -1,9 +1,9 @@
-#include "Server.h"
+#include "server/Server.h"
 
-#include "Functions.h"
-#include "Password.h"
-#include "Procedures.h"
-#include "ServerProcedures.h"
+#include "server/Functions.h"
+#include "core/Password.h"
+#include "core/Procedures.h"
+#include "server/ServerProcedures.h"
 
 namespace server {
 

@@ -1,7 +1,7 @@
-#include "ServerProcedures.h"
+#include "server/ServerProcedures.h"
 
-#include "CardProcedures.h"
-#include "FeeEngine.h"
+#include "server/CardProcedures.h"
+#include "server/FeeEngine.h"
 
 namespace server {
 

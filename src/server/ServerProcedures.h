@@ -1,5 +1,5 @@
 #pragma once
-#include "Procedures.h"
+#include "core/Procedures.h"
 
 namespace server {
 

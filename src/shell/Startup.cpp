@@ -1,7 +1,7 @@
-#include "Startup.h"
+#include "shell/Startup.h"
 
-#include "Globals.h"
-#include "MessageBoxes.h"
+#include "core/Globals.h"
+#include "shell/MessageBoxes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 // The start-up steps between the process entry and the main window.
 
-#include "Db.h"
+#include "core/Db.h"
 
 #include <QLocalServer>
 #include <QLockFile>

@@ -1,4 +1,4 @@
-#include "TfrmZZC010.h"
+#include "shell/TfrmZZC010.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,10 +1,10 @@
-#include "TfrmZZD000.h"
+#include "shell/TfrmZZD000.h"
 
-#include "Globals.h"
-#include "MessageBoxes.h"
-#include "Scramble.h"
-#include "Schema.h"
-#include "Utils.h"
+#include "core/Globals.h"
+#include "shell/MessageBoxes.h"
+#include "core/Scramble.h"
+#include "server/Schema.h"
+#include "core/Utils.h"
 
 #include <QCoreApplication>
 #include <QSettings>

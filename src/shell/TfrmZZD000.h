@@ -1,8 +1,8 @@
 #pragma once
 // The data module: the one database connection of the program and its shared datasets.
 
-#include "Db.h"
-#include "Procedures.h"
+#include "core/Db.h"
+#include "core/Procedures.h"
 
 #include <QObject>
 #include <QStringList>

@@ -1,13 +1,13 @@
 // The main window: the menu by the employee's rights, tabs, the window menu, the open-screen
 // limit, closing, the tab area size and the RFID reader.
 
-#include "Globals.h"
-#include "MessageBoxes.h"
-#include "ProgramTable.h"
-#include "TestDb.h"
-#include "TfrmH0Main.h"
-#include "TfrmZZD000.h"
-#include "TfrmZZI000.h"
+#include "core/Globals.h"
+#include "shell/MessageBoxes.h"
+#include "app/ProgramTable.h"
+#include "support/TestDb.h"
+#include "app/TfrmH0Main.h"
+#include "shell/TfrmZZD000.h"
+#include "framework/TfrmZZI000.h"
 
 #include <QtTest>
 

@@ -3,9 +3,9 @@
 // the closing notice to the launcher's socket. A start that fails says why and ends with the
 // code of its step; a second start hands over to the running program and ends normally.
 
-#include "DemoData.h"
-#include "ExitCodes.h"
-#include "TestDb.h"
+#include "server/DemoData.h"
+#include "app/ExitCodes.h"
+#include "support/TestDb.h"
 
 #include <QtTest>
 

@@ -1,14 +1,14 @@
 // The card journal (no approval forgotten), its report at start-up and the signature insert.
 
-#include "CardGateway.h"
-#include "CardJournal.h"
-#include "Clock.h"
-#include "Db.h"
-#include "Globals.h"
-#include "MessageBoxes.h"
-#include "Procedures.h"
-#include "Server.h"
-#include "TestDb.h"
+#include "cardgateway/CardGateway.h"
+#include "cardgateway/CardJournal.h"
+#include "core/Clock.h"
+#include "core/Db.h"
+#include "core/Globals.h"
+#include "shell/MessageBoxes.h"
+#include "core/Procedures.h"
+#include "server/Server.h"
+#include "support/TestDb.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 // The approval request and reply layouts, byte by byte, without a terminal.
 
-#include "CardGateway.h"
-#include "CatMessage.h"
-#include "Clock.h"
-#include "Cp949.h"
+#include "cardgateway/CardGateway.h"
+#include "cardgateway/CatMessage.h"
+#include "core/Clock.h"
+#include "core/Cp949.h"
 #include "ExampleRequest.h"
-#include "TPOSCard.h"
+#include "cardgateway/TPOSCard.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

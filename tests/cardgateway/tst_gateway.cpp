@@ -2,14 +2,14 @@
 // loaded from the program folder: approvals, cancellations, refusals, signatures, the result
 // file, the traces and the failures of the terminal program and the module.
 
-#include "CardGateway.h"
-#include "CardJournal.h"
-#include "Clock.h"
+#include "cardgateway/CardGateway.h"
+#include "cardgateway/CardJournal.h"
+#include "core/Clock.h"
 #include "ExampleRequest.h"
-#include "Globals.h"
-#include "MessageBoxes.h"
+#include "core/Globals.h"
+#include "shell/MessageBoxes.h"
 #include "StandInFixture.h"
-#include "TPOSCard.h"
+#include "cardgateway/TPOSCard.h"
 
 #include <QtTest>
 

@@ -2,10 +2,10 @@
 // A fresh database with the schema and the reference codes, and the data module on it: the
 // shared routines read through the data module's connection.
 
-#include "Db.h"
-#include "MessageBoxes.h"
-#include "TestDb.h"
-#include "TfrmZZD000.h"
+#include "core/Db.h"
+#include "shell/MessageBoxes.h"
+#include "support/TestDb.h"
+#include "shell/TfrmZZD000.h"
 
 #include <QDate>
 #include <QPair>

@@ -1,12 +1,12 @@
 #include "CommonTestDb.h"
 
-#include "CardServices.h"
-#include "controls/CodeCombo.h"
-#include "Globals.h"
-#include "LocalIni.h"
-#include "PostPayDetail.h"
-#include "RoomFillers.h"
-#include "RoomServices.h"
+#include "common/CardServices.h"
+#include "framework/controls/CodeCombo.h"
+#include "core/Globals.h"
+#include "common/LocalIni.h"
+#include "common/PostPayDetail.h"
+#include "common/widgets/RoomFillers.h"
+#include "common/RoomServices.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

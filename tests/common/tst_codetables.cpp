@@ -1,10 +1,10 @@
 #include "CommonTestDb.h"
 
-#include "controls/CodeCombo.h"
-#include "CodeFillers.h"
-#include "CodeTables.h"
-#include "grid/RealGrid.h"
-#include "Server.h"
+#include "framework/controls/CodeCombo.h"
+#include "common/widgets/CodeFillers.h"
+#include "common/CodeTables.h"
+#include "framework/grid/RealGrid.h"
+#include "server/Server.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
 #include "CommonTestDb.h"
 
-#include "CommonDemoData.h"
-#include "CodeFillers.h"
-#include "CommonServices.h"
-#include "controls/CodeCombo.h"
-#include "DemoData.h"
-#include "RoomFillers.h"
+#include "server/CommonDemoData.h"
+#include "common/widgets/CodeFillers.h"
+#include "common/CommonServices.h"
+#include "framework/controls/CodeCombo.h"
+#include "server/DemoData.h"
+#include "common/widgets/RoomFillers.h"
 
 #include <QtTest>
 

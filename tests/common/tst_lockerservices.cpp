@@ -1,7 +1,7 @@
 #include "CommonTestDb.h"
 
-#include "Globals.h"
-#include "LockerServices.h"
+#include "core/Globals.h"
+#include "common/LockerServices.h"
 
 #include <QtTest>
 

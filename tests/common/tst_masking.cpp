@@ -1,6 +1,6 @@
 #include "CommonTestDb.h"
 
-#include "Masking.h"
+#include "server/Masking.h"
 
 #include <QtTest>
 

@@ -1,13 +1,13 @@
 // The Excel export: records read back byte by byte, the number-cell rule, the file name rules,
 // the questions and the messages.
 
-#include "excel/ExcelExport.h"
-#include "excel/XlsWriter.h"
-#include "grid/RealGrid.h"
+#include "framework/excel/ExcelExport.h"
+#include "framework/excel/XlsWriter.h"
+#include "framework/grid/RealGrid.h"
 
-#include "Cp949.h"
-#include "MessageBoxes.h"
-#include "Utils.h"
+#include "core/Cp949.h"
+#include "shell/MessageBoxes.h"
+#include "core/Utils.h"
 
 #include <QBuffer>
 #include <QTemporaryDir>

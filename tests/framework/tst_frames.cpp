@@ -2,10 +2,10 @@
 
 #include "ExampleFrames.h"
 
-#include "FormHelpers.h"
-#include "MessageBoxes.h"
-#include "RefreshTimer.h"
-#include "controls/WaitPanel.h"
+#include "framework/FormHelpers.h"
+#include "shell/MessageBoxes.h"
+#include "framework/RefreshTimer.h"
+#include "framework/controls/WaitPanel.h"
 
 #include <QAction>
 #include <QLineEdit>

@@ -1,11 +1,11 @@
 // The grid: footers, pick lists, packets, insertion limit, read-only keys, check boxes,
 // row markers, sorting, posting, colours and headings.
 
-#include "grid/RealGrid.h"
+#include "framework/grid/RealGrid.h"
 
-#include "Db.h"
-#include "MessageBoxes.h"
-#include "TestDb.h"
+#include "core/Db.h"
+#include "shell/MessageBoxes.h"
+#include "support/TestDb.h"
 
 #include <QSignalSpy>
 #include <QtTest>

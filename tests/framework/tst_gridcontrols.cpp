@@ -1,9 +1,9 @@
 // The input controls: masked edits, numeric edits and labels, the code combo, number formats.
 
-#include "controls/CodeCombo.h"
-#include "controls/MaskEdit.h"
-#include "controls/NumEdit.h"
-#include "controls/NumberFormat.h"
+#include "framework/controls/CodeCombo.h"
+#include "framework/controls/MaskEdit.h"
+#include "framework/controls/NumEdit.h"
+#include "framework/controls/NumberFormat.h"
 
 #include <QSignalSpy>
 #include <QtTest>

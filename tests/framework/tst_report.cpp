@@ -1,12 +1,12 @@
-#include "Clock.h"
-#include "TfrmHZP000.h"
-#include "TfrmHZP010.h"
-#include "TfrmZZP010.h"
-#include "report/Report.h"
-#include "report/ReportFont.h"
-#include "report/ReportSettings.h"
+#include "core/Clock.h"
+#include "framework/TfrmHZP000.h"
+#include "framework/TfrmHZP010.h"
+#include "framework/TfrmZZP010.h"
+#include "framework/report/Report.h"
+#include "framework/report/ReportFont.h"
+#include "framework/report/ReportSettings.h"
 
-#include "PdfText.h"
+#include "support/PdfText.h"
 
 #include <QFontInfo>
 #include <QRegularExpression>

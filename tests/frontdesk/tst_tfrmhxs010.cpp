@@ -1,12 +1,12 @@
-#include "FeeDemo.h"
-#include "FeeEngine.h"
-#include "FeeSchema.h"
-#include "MessageBoxes.h"
-#include "TestDb.h"
-#include "TfrmHXS010.h"
-#include "TfrmZZD000.h"
-#include "controls/CodeCombo.h"
-#include "controls/MaskEdit.h"
+#include "server/FeeDemo.h"
+#include "server/FeeEngine.h"
+#include "server/FeeSchema.h"
+#include "shell/MessageBoxes.h"
+#include "support/TestDb.h"
+#include "frontdesk/TfrmHXS010.h"
+#include "shell/TfrmZZD000.h"
+#include "framework/controls/CodeCombo.h"
+#include "framework/controls/MaskEdit.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -3,8 +3,8 @@
 // bill and cash receipts; receipts written as PDF files into a temporary folder.
 
 #include "../common/CommonTestDb.h"
-#include "PdfText.h"
-#include "report/ReportSettings.h"
+#include "support/PdfText.h"
+#include "framework/report/ReportSettings.h"
 
 #include <QDir>
 #include <QSettings>

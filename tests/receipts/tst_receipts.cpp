@@ -1,9 +1,9 @@
 #include "ReceiptFixture.h"
 
-#include "Globals.h"
-#include "ListReports.h"
-#include "ReceiptForms.h"
-#include "ReceiptPrinting.h"
+#include "core/Globals.h"
+#include "receipts/ListReports.h"
+#include "receipts/ReceiptForms.h"
+#include "receipts/ReceiptPrinting.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -1,6 +1,6 @@
 #include "ReceiptFixture.h"
 
-#include "ViewerReports.h"
+#include "receipts/ViewerReports.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -2,10 +2,10 @@
 // opens the payment save, draws a bill number, writes a bill row, says "HALF" and waits to be
 // killed. Arguments: target [user]; the PostgreSQL password comes from PGPASSWORD.
 
-#include "Db.h"
-#include "Numbers.h"
-#include "Procedures.h"
-#include "Server.h"
+#include "core/Db.h"
+#include "server/Numbers.h"
+#include "core/Procedures.h"
+#include "server/Server.h"
 
 #include <QCoreApplication>
 #include <QThread>

@@ -1,8 +1,8 @@
-#include "DemoData.h"
-#include "Db.h"
-#include "Password.h"
-#include "Schema.h"
-#include "TestDb.h"
+#include "server/DemoData.h"
+#include "core/Db.h"
+#include "core/Password.h"
+#include "server/Schema.h"
+#include "support/TestDb.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "Cp949.h"
-#include "FeeCsv.h"
-#include "FeeEngine.h"
-#include "FeeTax.h"
-#include "Utils.h"
+#include "core/Cp949.h"
+#include "server/FeeCsv.h"
+#include "server/FeeEngine.h"
+#include "server/FeeTax.h"
+#include "core/Utils.h"
 #include "tst_feefixture.h"
 
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "FeeEngine.h"
-#include "Procedures.h"
+#include "server/FeeEngine.h"
+#include "core/Procedures.h"
 #include "tst_feefixture.h"
 
 #include <QtTest>

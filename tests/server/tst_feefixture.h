@@ -2,9 +2,9 @@
 // Shared set-up of the fee tests: a fresh database with the schema, the reference codes, the
 // fee tables and the demo fee table (holidays of 2024 to 2026), and helpers that add members.
 
-#include "Db.h"
-#include "FeeDemo.h"
-#include "TestDb.h"
+#include "core/Db.h"
+#include "server/FeeDemo.h"
+#include "support/TestDb.h"
 
 #include <QDate>
 #include <QtTest>

@@ -1,5 +1,5 @@
-#include "FeePosting.h"
-#include "Utils.h"
+#include "server/FeePosting.h"
+#include "core/Utils.h"
 #include "tst_feefixture.h"
 
 #include <QtTest>

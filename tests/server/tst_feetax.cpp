@@ -1,5 +1,5 @@
-#include "FeeTax.h"
-#include "Utils.h"
+#include "server/FeeTax.h"
+#include "core/Utils.h"
 #include "tst_feefixture.h"
 
 #include <QtTest>

@@ -1,8 +1,8 @@
-#include "Numbers.h"
-#include "Procedures.h"
-#include "Server.h"
-#include "TestDb.h"
-#include "Utils.h"
+#include "server/Numbers.h"
+#include "core/Procedures.h"
+#include "server/Server.h"
+#include "support/TestDb.h"
+#include "core/Utils.h"
 
 #include <QProcess>
 #include <QSet>

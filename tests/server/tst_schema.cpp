@@ -1,10 +1,10 @@
 #include <QtTest>
 
-#include "Db.h"
-#include "Functions.h"
-#include "Schema.h"
-#include "SchemaSteps.h"
-#include "TestDb.h"
+#include "core/Db.h"
+#include "server/Functions.h"
+#include "server/Schema.h"
+#include "server/SchemaSteps.h"
+#include "support/TestDb.h"
 
 #include <QCryptographicHash>
 

@@ -1,8 +1,8 @@
-#include "Db.h"
-#include "MessageBoxes.h"
-#include "Procedures.h"
-#include "TestDb.h"
-#include "TfrmZZD000.h"
+#include "core/Db.h"
+#include "shell/MessageBoxes.h"
+#include "core/Procedures.h"
+#include "support/TestDb.h"
+#include "shell/TfrmZZD000.h"
 
 #include <QtTest>
 

@@ -1,11 +1,11 @@
-#include "Globals.h"
-#include "MessageBoxes.h"
-#include "Scramble.h"
-#include "Startup.h"
-#include "TestDb.h"
-#include "TfrmZZC010.h"
-#include "Schema.h"
-#include "TfrmZZD000.h"
+#include "core/Globals.h"
+#include "shell/MessageBoxes.h"
+#include "core/Scramble.h"
+#include "shell/Startup.h"
+#include "support/TestDb.h"
+#include "shell/TfrmZZC010.h"
+#include "server/Schema.h"
+#include "shell/TfrmZZD000.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
-#include "Clock.h"
-#include "Cp949.h"
-#include "Password.h"
-#include "Scramble.h"
-#include "Utils.h"
+#include "core/Clock.h"
+#include "core/Cp949.h"
+#include "core/Password.h"
+#include "core/Scramble.h"
+#include "core/Utils.h"
 
 #include <QtTest>
 

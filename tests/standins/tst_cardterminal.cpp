@@ -2,7 +2,7 @@
 // rules of its settings file; the client module reaches it, gives up on time and reports
 // what went wrong.
 
-#include "Cp949.h"
+#include "core/Cp949.h"
 #include "ExampleRequest.h"
 #include "StandInFixture.h"
 

@@ -1,13 +1,13 @@
 // The launcher stand-in: its settings, the sign-on against the stored password hash, the start
 // of the program with the four parameters, and the closing notice (also from a real Tavo_H).
 
-#include "DemoData.h"
-#include "Globals.h"
-#include "MessageBoxes.h"
-#include "Server.h"
-#include "TestDb.h"
-#include "Tfrm_0Main.h"
-#include "TfrmZZMain.h"
+#include "server/DemoData.h"
+#include "core/Globals.h"
+#include "shell/MessageBoxes.h"
+#include "server/Server.h"
+#include "support/TestDb.h"
+#include "standins/launcher/Tfrm_0Main.h"
+#include "framework/TfrmZZMain.h"
 
 #include <QtTest>
 

@@ -2,17 +2,17 @@
 // hosts, the registry of local renderers, the viewer control (opening, paging, zoom and fitting,
 // printing, PDF) and the report windows built on it.
 
-#include "MessageBoxes.h"
-#include "Rdviewer.h"
-#include "TfrmReportViewer.h"
-#include "ViewerParams.h"
-#include "ViewerRegistry.h"
-#include "ViewerSettings.h"
-#include "report/Report.h"
-#include "report/ReportFont.h"
-#include "report/ReportSettings.h"
+#include "shell/MessageBoxes.h"
+#include "standins/reportviewer/Rdviewer.h"
+#include "standins/reportviewer/TfrmReportViewer.h"
+#include "standins/reportviewer/ViewerParams.h"
+#include "standins/reportviewer/ViewerRegistry.h"
+#include "standins/reportviewer/ViewerSettings.h"
+#include "framework/report/Report.h"
+#include "framework/report/ReportFont.h"
+#include "framework/report/ReportSettings.h"
 
-#include "PdfText.h"
+#include "support/PdfText.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
-#include "TestDb.h"
+#include "support/TestDb.h"
 
-#include "Schema.h"
-#include "Server.h"
+#include "server/Schema.h"
+#include "server/Server.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

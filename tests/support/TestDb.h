@@ -4,7 +4,7 @@
 // by GOLF_PG_HOST / GOLF_PG_PORT / GOLF_PG_USER (set by scripts/test); when the backend is "pg"
 // but no server is configured the test program ends with code 77, which CTest counts as skipped.
 
-#include "Db.h"
+#include "core/Db.h"
 
 #include <QString>
 

@@ -1,5 +1,5 @@
-#include "Db.h"
-#include "TestDb.h"
+#include "core/Db.h"
+#include "support/TestDb.h"
 
 #include <QProcess>
 #include <QtTest>

@@ -1,11 +1,11 @@
 #include "FeeCommands.h"
 
-#include "Cp949.h"
-#include "FeeCsv.h"
-#include "FeeEngine.h"
-#include "FeeTax.h"
-#include "Schema.h"
-#include "Utils.h"
+#include "core/Cp949.h"
+#include "server/FeeCsv.h"
+#include "server/FeeEngine.h"
+#include "server/FeeTax.h"
+#include "server/Schema.h"
+#include "core/Utils.h"
 
 #include <QFile>
 

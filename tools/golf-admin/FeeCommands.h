@@ -5,7 +5,7 @@
 //   fee-table  --db TARGET [--date YMD] print the fee table in force on a date (default today)
 // Each returns the process exit code and writes its report to `out`, failures to `err`.
 
-#include "Db.h"
+#include "core/Db.h"
 
 #include <QString>
 #include <QTextStream>

@@ -1,16 +1,16 @@
 // golf-admin: creates and upgrades the database, seeds codes and demo data, and keeps
 // passwords. Run "golf-admin help" for the commands.
 
-#include "Db.h"
-#include "DemoData.h"
+#include "core/Db.h"
+#include "server/DemoData.h"
 #include "FeeCommands.h"
-#include "FeeDemo.h"
-#include "Password.h"
-#include "Procedures.h"
-#include "Schema.h"
-#include "Scramble.h"
-#include "Server.h"
-#include "Utils.h"
+#include "server/FeeDemo.h"
+#include "core/Password.h"
+#include "core/Procedures.h"
+#include "server/Schema.h"
+#include "core/Scramble.h"
+#include "server/Server.h"
+#include "core/Utils.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
-#include "CodeFillers.h"
+#include "common/widgets/CodeFillers.h"
 
-#include "controls/CodeCombo.h"
-#include "grid/RealGrid.h"
+#include "framework/controls/CodeCombo.h"
+#include "framework/grid/RealGrid.h"
 
 bool FillCodeCombo(TCodeCombo *combo, const QString &head, const CodeItems &items)
 {

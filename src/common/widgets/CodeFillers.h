@@ -2,7 +2,7 @@
 // Code combos and grid pick lists filled from the code table ZX010MS (look-ups in
 // CodeTables.h). Like the look-ups, they never show a message of their own.
 
-#include "CodeTables.h"
+#include "common/CodeTables.h"
 
 class TCodeCombo;
 class TRealGrid;

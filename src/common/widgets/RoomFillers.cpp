@@ -1,6 +1,6 @@
-#include "RoomFillers.h"
+#include "common/widgets/RoomFillers.h"
 
-#include "controls/CodeCombo.h"
+#include "framework/controls/CodeCombo.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #pragma once
 // Hotel and building combos for room post-pay, filled from the look-ups in RoomServices.h.
 
-#include "RoomServices.h"
+#include "common/RoomServices.h"
 
 class TCodeCombo;
 

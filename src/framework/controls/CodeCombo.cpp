@@ -1,4 +1,4 @@
-#include "CodeCombo.h"
+#include "framework/controls/CodeCombo.h"
 
 TCodeCombo::TCodeCombo(QWidget *parent)
     : QComboBox(parent)

@@ -1,4 +1,4 @@
-#include "MaskEdit.h"
+#include "framework/controls/MaskEdit.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "NumEdit.h"
+#include "framework/controls/NumEdit.h"
 
-#include "NumberFormat.h"
+#include "framework/controls/NumberFormat.h"
 
 #include <QKeyEvent>
 

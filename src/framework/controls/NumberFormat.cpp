@@ -1,4 +1,4 @@
-#include "NumberFormat.h"
+#include "framework/controls/NumberFormat.h"
 
 #include <QtMath>
 

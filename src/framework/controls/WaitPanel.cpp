@@ -1,4 +1,4 @@
-#include "WaitPanel.h"
+#include "framework/controls/WaitPanel.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

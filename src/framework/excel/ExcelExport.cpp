@@ -1,11 +1,11 @@
-#include "ExcelExport.h"
+#include "framework/excel/ExcelExport.h"
 
-#include "FormHelpers.h"
+#include "framework/FormHelpers.h"
 
-#include "XlsWriter.h"
-#include "grid/RealGrid.h"
+#include "framework/excel/XlsWriter.h"
+#include "framework/grid/RealGrid.h"
 
-#include "MessageBoxes.h"
+#include "shell/MessageBoxes.h"
 
 #include <QApplication>
 #include <QDesktopServices>

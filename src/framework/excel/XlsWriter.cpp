@@ -1,6 +1,6 @@
-#include "XlsWriter.h"
+#include "framework/excel/XlsWriter.h"
 
-#include "Cp949.h"
+#include "core/Cp949.h"
 
 #include <QIODevice>
 #include <QtEndian>

@@ -1,10 +1,10 @@
-#include "RealGrid.h"
+#include "framework/grid/RealGrid.h"
 
-#include "RealGridParts.h"
-#include "controls/NumberFormat.h"
+#include "framework/grid/RealGridParts.h"
+#include "framework/controls/NumberFormat.h"
 
-#include "Db.h"
-#include "MessageBoxes.h"
+#include "core/Db.h"
+#include "shell/MessageBoxes.h"
 
 #include <QApplication>
 #include <QKeyEvent>

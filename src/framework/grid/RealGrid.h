@@ -23,8 +23,8 @@
 //   rowExiting(row, &allow) is emitted; a handler that clears `allow` keeps the row current.
 //   Removing or clearing rows is never refused.
 
-#include "RealColumn.h"
-#include "RealGridModel.h"
+#include "framework/grid/RealColumn.h"
+#include "framework/grid/RealGridModel.h"
 
 #include <QTableView>
 

@@ -1,7 +1,7 @@
-#include "RealGridModel.h"
+#include "framework/grid/RealGridModel.h"
 
-#include "controls/MaskEdit.h"
-#include "controls/NumberFormat.h"
+#include "framework/controls/MaskEdit.h"
+#include "framework/controls/NumberFormat.h"
 
 #include <QCollator>
 

@@ -4,7 +4,7 @@
 // fetchMore() (the view asks when it scrolls near the end; the grid also fetches in the
 // background on a zero timer).
 
-#include "RealColumn.h"
+#include "framework/grid/RealColumn.h"
 
 #include <QAbstractTableModel>
 #include <QHash>

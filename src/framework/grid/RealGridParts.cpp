@@ -1,7 +1,7 @@
-#include "RealGridParts.h"
+#include "framework/grid/RealGridParts.h"
 
-#include "RealGrid.h"
-#include "controls/MaskEdit.h"
+#include "framework/grid/RealGrid.h"
+#include "framework/controls/MaskEdit.h"
 
 #include <QApplication>
 #include <QComboBox>

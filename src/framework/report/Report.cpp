@@ -1,7 +1,7 @@
-#include "Report.h"
+#include "framework/report/Report.h"
 
-#include "Clock.h"
-#include "ReportSettings.h"
+#include "core/Clock.h"
+#include "framework/report/ReportSettings.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 #pragma once
-#include "ReportData.h"
+#include "framework/report/ReportData.h"
 
 #include <QColor>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "ReportData.h"
+#include "framework/report/ReportData.h"
 
 #include <QLocale>
 #include <QSqlQuery>

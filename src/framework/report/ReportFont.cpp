@@ -1,4 +1,4 @@
-#include "ReportFont.h"
+#include "framework/report/ReportFont.h"
 
 namespace {
 bool isHeavyFamily(const QString &family)

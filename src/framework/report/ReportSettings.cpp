@@ -1,4 +1,4 @@
-#include "ReportSettings.h"
+#include "framework/report/ReportSettings.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -1,4 +1,4 @@
-#include "Cp949.h"
+#include "core/Cp949.h"
 
 #include <iconv.h>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "Db.h"
+#include "core/Db.h"
 
 #include <QFileInfo>
 #include <QSqlDriver>

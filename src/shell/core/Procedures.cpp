@@ -1,6 +1,6 @@
-#include "Procedures.h"
+#include "core/Procedures.h"
 
-#include "Utils.h"
+#include "core/Utils.h"
 
 #include <QSqlDriver>
 

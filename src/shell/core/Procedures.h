@@ -16,7 +16,7 @@
 // - Autonomous: on the connection's autonomous twin in a transaction of its own, committed at
 //   once, so that a later rollback of the caller's save cannot take the rows away.
 
-#include "Db.h"
+#include "core/Db.h"
 
 #include <QHash>
 #include <QList>

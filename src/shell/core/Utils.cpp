@@ -1,6 +1,6 @@
-#include "Utils.h"
+#include "core/Utils.h"
 
-#include "Clock.h"
+#include "core/Clock.h"
 
 #include <QDate>
 #include <QHostInfo>

@@ -1,6 +1,6 @@
-#include "CatTerminal.h"
+#include "standins/cardterminal/CatTerminal.h"
 
-#include "Cp949.h"
+#include "core/Cp949.h"
 
 #include <QDir>
 #include <QFile>

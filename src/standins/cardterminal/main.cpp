@@ -7,7 +7,7 @@
 // by default the settings file is KSCAT.ini beside the executable. With port 0 a free port
 // is taken. Once listening, the terminal prints "LISTENING <port>" on its standard output.
 
-#include "CatTerminal.h"
+#include "standins/cardterminal/CatTerminal.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,10 +1,10 @@
-#include "Tfrm_0Main.h"
+#include "standins/launcher/Tfrm_0Main.h"
 
-#include "Db.h"
-#include "MessageBoxes.h"
-#include "Server.h"
-#include "TfrmZZD000.h"
-#include "TfrmZZMain.h"
+#include "core/Db.h"
+#include "shell/MessageBoxes.h"
+#include "server/Server.h"
+#include "shell/TfrmZZD000.h"
+#include "framework/TfrmZZMain.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -2,7 +2,7 @@
 // Tavo_H with the database, the database user, the employee number and name.
 //   Tavo [--db <database>] [--emp <employee no>]
 
-#include "Tfrm_0Main.h"
+#include "standins/launcher/Tfrm_0Main.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,9 +1,9 @@
-#include "Rdviewer.h"
+#include "standins/reportviewer/Rdviewer.h"
 
-#include "MessageBoxes.h"
-#include "ViewerParams.h"
-#include "ViewerRegistry.h"
-#include "report/Report.h"
+#include "shell/MessageBoxes.h"
+#include "standins/reportviewer/ViewerParams.h"
+#include "standins/reportviewer/ViewerRegistry.h"
+#include "framework/report/Report.h"
 
 #include <QDir>
 #include <QEvent>

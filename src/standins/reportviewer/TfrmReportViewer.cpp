@@ -1,7 +1,7 @@
-#include "TfrmReportViewer.h"
+#include "standins/reportviewer/TfrmReportViewer.h"
 
-#include "ViewerParams.h"
-#include "ViewerSettings.h"
+#include "standins/reportviewer/ViewerParams.h"
+#include "standins/reportviewer/ViewerSettings.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,5 +1,5 @@
 #pragma once
-#include "Rdviewer.h"
+#include "standins/reportviewer/Rdviewer.h"
 
 #include <QObject>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "ViewerParams.h"
+#include "standins/reportviewer/ViewerParams.h"
 
 #include <QUrl>
 

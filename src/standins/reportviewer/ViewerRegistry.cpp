@@ -1,4 +1,4 @@
-#include "ViewerRegistry.h"
+#include "standins/reportviewer/ViewerRegistry.h"
 
 #include <QHash>
 #include <QMutex>

@@ -1,5 +1,5 @@
 #pragma once
-#include "report/Report.h"
+#include "framework/report/Report.h"
 
 #include <QString>
 #include <QStringList>

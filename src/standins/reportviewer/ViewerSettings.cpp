@@ -1,6 +1,6 @@
-#include "ViewerSettings.h"
+#include "standins/reportviewer/ViewerSettings.h"
 
-#include "report/ReportSettings.h"
+#include "framework/report/ReportSettings.h"
 
 #include <QSettings>
 

@@ -1,6 +1,6 @@
 #include "ExampleDb.h"
 
-#include "Procedures.h"
+#include "core/Procedures.h"
 
 namespace ExampleDb {
 

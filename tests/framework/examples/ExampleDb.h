@@ -6,7 +6,7 @@
 //     "1" updates, "2" inserts, "3" deletes; a name "FAIL" is refused with a database error.
 // Every call is recorded so that tests can see what reached the procedure.
 
-#include "Db.h"
+#include "core/Db.h"
 
 #include <QList>
 #include <QString>

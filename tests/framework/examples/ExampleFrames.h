@@ -2,7 +2,7 @@
 // An example embeddable frame, written the way the program's frames are written: two tender
 // rows (a selector edit and its speed button) whose detail panels share one stack.
 
-#include "TfrmZZF000.h"
+#include "framework/TfrmZZF000.h"
 
 class QLineEdit;
 class QStackedWidget;

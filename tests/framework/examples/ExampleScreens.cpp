@@ -1,9 +1,9 @@
 #include "ExampleScreens.h"
 
-#include "MessageBoxes.h"
-#include "controls/MaskEdit.h"
-#include "controls/NumEdit.h"
-#include "grid/RealGrid.h"
+#include "shell/MessageBoxes.h"
+#include "framework/controls/MaskEdit.h"
+#include "framework/controls/NumEdit.h"
+#include "framework/grid/RealGrid.h"
 
 #include <QFormLayout>
 #include <QHBoxLayout>

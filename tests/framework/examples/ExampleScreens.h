@@ -2,12 +2,12 @@
 // Example screens, one per base, written the way the program's screens are written. They
 // work on the example table TEST_ITEM and its procedure PR_HXI900_01 (ExampleDb.h).
 
-#include "TfrmHZH000.h"
-#include "TfrmHZI000.h"
-#include "TfrmHZI020.h"
-#include "TfrmHZS000.h"
-#include "TfrmZZI010.h"
-#include "TfrmZZI080.h"
+#include "framework/TfrmHZH000.h"
+#include "framework/TfrmHZI000.h"
+#include "framework/TfrmHZI020.h"
+#include "framework/TfrmHZS000.h"
+#include "framework/TfrmZZI010.h"
+#include "framework/TfrmZZI080.h"
 
 class QLabel;
 class QLineEdit;
