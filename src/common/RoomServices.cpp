@@ -1,5 +1,7 @@
 #include "common/RoomServices.h"
 
+#include "core/BusinessCodes.h"
+
 #include "common/SharedQuery.h"
 
 #include <optional>
@@ -66,10 +68,12 @@ bool LoadRoomTransfer(const QString &hotelCode, const QString &rsvNo, const QStr
     const std::optional<QStringList> row = common::firstRow(
         QStringLiteral("SELECT TO_UPJANG_CODE, TO_RSV_NO, TO_MANAGE_NO FROM DA050DT "
                        "WHERE UPJANG_CODE = :UPJANG_CODE AND RSV_NO = :RSV_NO "
-                       "AND MANAGE_NO = :MANAGE_NO AND MENU_CODE = '2001'"),
+                       "AND MANAGE_NO = :MANAGE_NO AND MENU_CODE = :MENU_CODE"),
         {{QStringLiteral("UPJANG_CODE"), hotelCode},
          {QStringLiteral("RSV_NO"), rsvNo},
-         {QStringLiteral("MANAGE_NO"), manageNo}});
+         {QStringLiteral("MANAGE_NO"), manageNo},
+         // A room's charges moved to the golf front desk carry its business place as menu code.
+         {QStringLiteral("MENU_CODE"), QString(biz::kFrontUpjang)}});
     const bool found = row && row->size() >= 3;
     room.ToUpjangCode = found ? row->at(0) : QString();
     room.ToRsvNo = found ? row->at(1) : QString();

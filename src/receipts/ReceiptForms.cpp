@@ -94,6 +94,8 @@ void setCodeDefaults(ReceiptForm &form)
     setDefault(form, "CCD_MENU_GUBUN_GREEN_FEE", biz::kMenuGreenFee.data());
     setDefault(form, "CCD_MENU_GUBUN_CART_FEE", biz::kMenuCartFee.data());
     setDefault(form, "CCD_MENU_GUBUN_RENT_FEE", biz::kMenuRentFee.data());
+    setDefault(form, "CCD_PREPAY_GUBUN_PREPAID", biz::kBillPrepaid.data());
+    setDefault(form, "TCC_GOLF", biz::kFrontUpjang.data());
     setDefault(form, "TCC_GOLF_LOUNGE", "2002");
     setDefault(form, "TCC_SHADE_HOUSE_1T", "2003");
     setDefault(form, "TCC_SHADE_HOUSE_5T", "2004");
@@ -382,7 +384,7 @@ bool TfrmHAP020::loadRows(ReportTable &table, QString *error)
     const QString bill = QStringLiteral(
         "JOIN HA060MS L ON L.SALE_DATE = G.SALE_DATE AND L.LOCKER_NO = G.LOCKER_NO "
         "AND L.LOCKER_SEQ = G.LOCKER_SEQ "
-        "WHERE L.SALE_DATE = :SALE_DATE AND L.PAY_NO = :PAY_NO AND G.PREPAY_GUBUN = 'P' ");
+        "WHERE L.SALE_DATE = :SALE_DATE AND L.PAY_NO = :PAY_NO AND G.PREPAY_GUBUN = :CCD_PREPAY_GUBUN_PREPAID ");
     struct ChargeClass
     {
         QString code;
@@ -443,7 +445,7 @@ bool TfrmHAP020::loadRows(ReportTable &table, QString *error)
     qint64 other = 0;
     if (!readRows(QStringLiteral("SELECT G.MENU_GUBUN, G.MENU_CODE, MAX(M.MENU_NAME), "
                                  "SUM(G.SALE_QTY), SUM(G.SALE_AMT) FROM HA020MS G "
-                                 "LEFT JOIN JB010MS M ON M.UPJANG_CODE = '2001' "
+                                 "LEFT JOIN JB010MS M ON M.UPJANG_CODE = :TCC_GOLF "
                                  "AND M.MENU_CODE = G.MENU_CODE ")
                       + bill
                       + QStringLiteral("AND G.MENU_GUBUN IN (:CCD_MENU_GUBUN_CART_FEE, "

@@ -2,6 +2,7 @@
 
 #include "receipts/ReportQuery.h"
 #include "framework/TfrmHZP000.h"
+#include "core/BusinessCodes.h"
 #include "core/Utils.h"
 #include "standins/reportviewer/ViewerRegistry.h"
 
@@ -57,6 +58,7 @@ UnitText unitText(UsageUnit unit)
     return {"", "1 = 0"};
 }
 
+// The sum of a visit's sales of the menu kinds bound to the named parameters `menus`.
 QString chargeSum(const char *menus, const char *alias)
 {
     return QStringLiteral("COALESCE((SELECT SUM(G.SALE_AMT) FROM HA020MS G "
@@ -82,8 +84,9 @@ std::unique_ptr<Report> buildUsageDetail(UsageUnit unit, const QStringList &para
         QStringLiteral("SELECT T.LOCKER_NO, T.COME_NAME, "
                        "FN_GET_CODE_NAME('B0003', T.CHARGE_GUBUN) AS CHARGE_NAME, "
                        "FN_GET_CODE_NAME('C0101', T.COME_COURSE) AS COURSE_NAME, T.COME_TIME, ")
-        + chargeSum("'21'", "GREEN_FEE") + QStringLiteral(", ") + chargeSum("'22'", "CART_FEE")
-        + QStringLiteral(", ") + chargeSum("'20', '23'", "RENT_FEE")
+        + chargeSum(":MENU_GREEN", "GREEN_FEE") + QStringLiteral(", ")
+        + chargeSum(":MENU_CART", "CART_FEE") + QStringLiteral(", ")
+        + chargeSum(":MENU_OTHER_RENT, :MENU_RENT", "RENT_FEE")
         + QStringLiteral(", COALESCE((SELECT SUM(S.SALE_AMT) FROM HA030MS S "
                          "WHERE S.SALE_DATE = T.SALE_DATE AND S.DECI_LOCKER_NO = T.LOCKER_NO "
                          "AND S.DECI_LOCKER_SEQ = T.LOCKER_SEQ), 0) AS HUBL_AMT "
@@ -95,7 +98,11 @@ std::unique_ptr<Report> buildUsageDetail(UsageUnit unit, const QStringList &para
     ReportTable table;
     if (!readReportTable(sql, {{QStringLiteral("SALE_DATE"), date},
                                {QStringLiteral("LOCKER_NO"), lockerNo},
-                               {QStringLiteral("LOCKER_SEQ"), lockerSeq}},
+                               {QStringLiteral("LOCKER_SEQ"), lockerSeq},
+                               {QStringLiteral("MENU_GREEN"), QString(biz::kMenuGreenFee)},
+                               {QStringLiteral("MENU_CART"), QString(biz::kMenuCartFee)},
+                               {QStringLiteral("MENU_OTHER_RENT"), QString(biz::kMenuOtherRent)},
+                               {QStringLiteral("MENU_RENT"), QString(biz::kMenuRentFee)}},
                          table)) {
         *error = QStringLiteral("이용내역을 읽지 못했습니다.");
         return nullptr;
