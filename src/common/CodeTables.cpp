@@ -2,6 +2,7 @@
 
 #include "common/SharedQuery.h"
 
+#include "core/Money.h"
 #include "server/Server.h"
 #include "shell/TfrmZZD000.h"
 
@@ -146,8 +147,6 @@ TTiketInfo LoadTicketKind(const QString &kind)
     if (!row || row->size() < 2)
         return t;
     t.TiketNo = row->at(0);
-    bool ok = false;
-    const qint64 amount = row->at(1).trimmed().toLongLong(&ok);
-    t.TiketAmt = ok ? amount : 0;
+    t.TiketAmt = money::parseDigits(row->at(1).trimmed()).value_or(0);
     return t;
 }

@@ -3,6 +3,7 @@
 #include "framework/FormHelpers.h"
 
 #include "core/Globals.h"
+#include "core/Money.h"
 #include "shell/MessageBoxes.h"
 #include "shell/TfrmZZD000.h"
 #include "core/Utils.h"
@@ -542,9 +543,14 @@ void TEditGridScreen::rgrGridAfterCalcFooters()
     }
     const QSignalBlocker block(rgrGrid);
     for (int col : std::as_const(visible)) {
-        if (rgrGrid->column(col).footer == TRealColumn::SumFooter)
-            rgrGrid->setFooterText(col, FormatNumber(std::trunc(rgrGrid->footerValue(col)),
-                                                     QStringLiteral("#,##0")));
+        if (rgrGrid->column(col).footer == TRealColumn::SumFooter) {
+            // Whole amounts exactly; a sum with decimals shows its whole part.
+            const std::optional<qint64> amount = rgrGrid->footerAmount(col);
+            const QString text = amount ? money::format(*amount)
+                                        : FormatNumber(std::trunc(rgrGrid->footerValue(col)),
+                                                       QStringLiteral("#,##0"));
+            rgrGrid->setFooterText(col, text);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "receipts/ReceiptForm.h"
 
 #include "core/Globals.h"
+#include "core/Money.h"
 #include "framework/report/ReportFont.h"
 #include "framework/report/ReportSettings.h"
 
@@ -352,5 +353,5 @@ QString receiptIdNo(const QString &idNo)
 
 QString receiptAmount(qint64 amount)
 {
-    return formatReportNumber(double(amount), QStringLiteral("#,##0"));
+    return money::format(amount);
 }

@@ -108,5 +108,5 @@ private:
 QString receiptCardNo(const QString &cardNo);
 // Identification numbers print with their last four characters as "****".
 QString receiptIdNo(const QString &idNo);
-// "FM9,999,999,999": thousands separators, 0 printed as "0".
+// "FM9,999,999,999": thousands separators, 0 printed as "0" (money::format, exactly).
 QString receiptAmount(qint64 amount);

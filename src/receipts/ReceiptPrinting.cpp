@@ -36,7 +36,7 @@ void fillCard(ReceiptForm &form, const TCardInfo *card, CardNumbers numbers)
     QString amount;
     if (card)
         amount = numbers == CardNumbers::Formatted
-                     ? formatReportNumber(double(card->SaleAmt), QStringLiteral("#,###"))
+                     ? formatReportAmount(card->SaleAmt, QStringLiteral("#,###"))
                      : QString::number(card->SaleAmt);
     form.setLabelText(QStringLiteral("qrlAgreeAmt"), amount);
     form.setLabelText(QStringLiteral("qrlHalbu"), card ? QString::number(card->HalbuMonth) : QString());

@@ -119,7 +119,7 @@ std::unique_ptr<Report> buildUsageDetail(UsageUnit unit, const QStringList &para
         row[time] = hhmm(row.at(time));
         qint64 total = 0;
         for (const char *c : {"GREEN_FEE", "CART_FEE", "RENT_FEE", "HUBL_AMT"})
-            total += qint64(parseReportNumber(row.value(table.columnIndex(QLatin1String(c)))));
+            total += parseReportAmount(row.value(table.columnIndex(QLatin1String(c)))).value_or(0);
         row << QString::number(total);
     }
 

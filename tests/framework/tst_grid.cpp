@@ -10,6 +10,8 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <limits>
+
 namespace {
 
 // A row source of n rows: field 0 = the row number, field 1 = its double.
@@ -36,6 +38,8 @@ private Q_SLOTS:
     void init();
     void footerSums_data();
     void footerSums();
+    void footerSumsOfBigAmounts_data();
+    void footerSumsOfBigAmounts();
     void footerFollowsEdits();
     void pickList_data();
     void pickList();
@@ -108,6 +112,49 @@ void TestGrid::footerSums()
     QCOMPARE(grid.footerText("AMT"), sum);
     QCOMPARE(grid.footerText("CNT"), count);
     QCOMPARE(grid.footerText("NAME"), QString());
+}
+
+void TestGrid::footerSumsOfBigAmounts_data()
+{
+    QTest::addColumn<QStringList>("values");
+    QTest::addColumn<QString>("sum");
+    QTest::addColumn<bool>("exact");   // footerAmount() holds the sum
+    QTest::addColumn<qint64>("amount");
+
+    // Each cell fits a double, the sum does not: a double sum would end in ...992.
+    QTest::newRow("sum beyond 2^53")
+        << QStringList{"4,503,599,627,370,497", "4,503,599,627,370,496"}
+        << "9,007,199,254,740,993" << true << qint64(9007199254740993LL);
+    QTest::newRow("cell beyond 2^53")
+        << QStringList{"9007199254740993", "1000", "-1000"} << "9,007,199,254,740,993" << true
+        << qint64(9007199254740993LL);
+    QTest::newRow("up to the largest amount")
+        << QStringList{"9,223,372,036,854,775,000", "807"} << "9,223,372,036,854,775,807"
+        << true << std::numeric_limits<qint64>::max();
+    QTest::newRow("a cell with decimals sums as figures")
+        << QStringList{"1,000", "0.5"} << "1,001" << false << qint64(0);
+    QTest::newRow("beyond qint64 sums as figures")
+        << QStringList{"9223372036854775807", "1"} << "9,223,372,036,854,775,808" << false
+        << qint64(0);
+}
+
+void TestGrid::footerSumsOfBigAmounts()
+{
+    QFETCH(QStringList, values);
+    QFETCH(QString, sum);
+    QFETCH(bool, exact);
+    QFETCH(qint64, amount);
+
+    TRealGrid grid;
+    grid.setFooterVisible(true);
+    grid.addColumn(TRealColumn("AMT", "금액").right().sumFooter());
+    grid.addColumn(TRealColumn("CNT", "건수").countFooter());
+    for (const QString &v : values)
+        grid.appendRow({v, ""});
+    grid.calcFooters();
+    QCOMPARE(grid.footerText("AMT"), sum);
+    QCOMPARE(grid.footerAmount(0), exact ? std::optional<qint64>(amount) : std::nullopt);
+    QCOMPARE(grid.footerAmount(1), std::optional<qint64>(values.size()));
 }
 
 void TestGrid::footerFollowsEdits()

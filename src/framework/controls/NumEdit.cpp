@@ -1,16 +1,18 @@
 #include "framework/controls/NumEdit.h"
 
-#include "framework/controls/NumberFormat.h"
+#include "core/Money.h"
 
 #include <QKeyEvent>
 
 namespace {
 
+// "1,234", "1234", " -1,234 "; a fraction is rounded half away from zero ("1234.5" -> 1235);
+// any other text reads 0.
 qint64 parseWhole(const QString &text)
 {
-    bool ok = false;
-    const double v = ParseNumberText(text, &ok);
-    return ok ? qRound64(v) : 0;
+    QString t = text;
+    t.remove(QLatin1Char(','));
+    return money::parseRounded(t).value_or(0);
 }
 
 } // namespace
@@ -37,7 +39,7 @@ void TNumEdit::setValue(qint64 value)
 
 QString TNumEdit::valueText() const
 {
-    return QString::number(m_value);
+    return money::plain(m_value);
 }
 
 void TNumEdit::setValueText(const QString &text)
@@ -60,7 +62,7 @@ void TNumEdit::setRange(qint64 minimum, qint64 maximum)
 
 void TNumEdit::showValue()
 {
-    QLineEdit::setText(FormatNumber(double(m_value), m_format));
+    QLineEdit::setText(money::format(m_value, m_format));
 }
 
 void TNumEdit::onTextEdited(const QString &text)
@@ -83,14 +85,13 @@ void TNumEdit::onTextEdited(const QString &text)
             negative = true;
     }
     qint64 v = 0;
-    bool ok = true;
     if (!digits.isEmpty())
-        v = digits.left(18).toLongLong(&ok);
+        v = money::parseDigits(digits.left(18)).value_or(0);   // 18 digits always fit
     if (negative)
         v = -v;
     const bool changed = v != m_value;
     m_value = v;
-    QString shown = digits.isEmpty() ? QString() : FormatNumber(double(v), m_format);
+    QString shown = digits.isEmpty() ? QString() : money::format(v, m_format);
     if (negative && v == 0)
         shown = QStringLiteral("-");
     QLineEdit::setText(shown);
@@ -143,7 +144,7 @@ void TNumLabel::setValue(qint64 value)
 
 QString TNumLabel::valueText() const
 {
-    return QString::number(m_value);
+    return money::plain(m_value);
 }
 
 void TNumLabel::setValueText(const QString &text)
@@ -159,5 +160,5 @@ void TNumLabel::setDisplayFormat(const QString &format)
 
 void TNumLabel::showValue()
 {
-    QLabel::setText(FormatNumber(double(m_value), m_format));
+    QLabel::setText(money::format(m_value, m_format));
 }

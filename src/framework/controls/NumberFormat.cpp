@@ -1,5 +1,7 @@
 #include "framework/controls/NumberFormat.h"
 
+#include "core/Money.h"
+
 #include <QtMath>
 
 namespace {
@@ -20,6 +22,7 @@ int decimalsOf(const QString &format)
     return n;
 }
 
+// Figures with decimals only; whole numbers are grouped by money::format.
 QString groupThousands(const QString &digits)
 {
     QString out;
@@ -33,17 +36,25 @@ QString groupThousands(const QString &digits)
     return out;
 }
 
+// The screens' number text: blanks around it, thousands separators anywhere.
+QString withoutSeparators(const QString &text)
+{
+    QString t = text.trimmed();
+    t.remove(QLatin1Char(','));
+    return t;
+}
+
 } // namespace
 
 QString FormatNumber(double value, const QString &format)
 {
     const int decimals = decimalsOf(format);
-    const bool thousands = format.contains(QLatin1Char(','));
-    QString text;
-    if (decimals == 0)
-        text = QString::number(qRound64(value));
-    else
-        text = QString::number(value, 'f', decimals);
+    // Whole-number formats: the rounded value is an amount like any other.
+    constexpr double kWholeRange = 9.2e18;
+    if (decimals == 0 && value > -kWholeRange && value < kWholeRange)
+        return money::format(qRound64(value), format);
+
+    QString text = QString::number(value, 'f', decimals);
     bool negative = text.startsWith(QLatin1Char('-'));
     if (negative)
         text.remove(0, 1);
@@ -63,21 +74,30 @@ QString FormatNumber(double value, const QString &format)
         }
         negative = !allZero;
     }
-    if (thousands)
+    if (format.contains(QLatin1Char(',')))
         whole = groupThousands(whole);
     return (negative ? QStringLiteral("-") : QString()) + whole + fraction;
 }
 
+std::optional<qint64> ParseWholeText(const QString &text)
+{
+    return money::parse(withoutSeparators(text));
+}
+
 double ParseNumberText(const QString &text, bool *ok)
 {
-    QString t = text.trimmed();
-    t.remove(QLatin1Char(','));
     bool good = false;
     double v = 0;
-    if (!t.isEmpty())
-        v = t.toDouble(&good);
-    if (!good)
-        v = 0;
+    if (const std::optional<qint64> whole = ParseWholeText(text)) {
+        good = true;
+        v = double(*whole);
+    } else {
+        const QString t = withoutSeparators(text);
+        if (!t.isEmpty())
+            v = t.toDouble(&good);
+        if (!good)
+            v = 0;
+    }
     if (ok)
         *ok = good;
     return v;
@@ -85,6 +105,12 @@ double ParseNumberText(const QString &text, bool *ok)
 
 QString FormatNumberText(const QString &text, const QString &format)
 {
+    if (const std::optional<qint64> whole = ParseWholeText(text))
+        return money::format(*whole, format);
+    if (decimalsOf(format) == 0) {
+        if (const std::optional<qint64> rounded = money::parseRounded(withoutSeparators(text)))
+            return money::format(*rounded, format);
+    }
     bool ok = false;
     const double v = ParseNumberText(text, &ok);
     return ok ? FormatNumber(v, format) : text;

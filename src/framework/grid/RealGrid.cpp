@@ -4,6 +4,7 @@
 #include "framework/controls/NumberFormat.h"
 
 #include "core/Db.h"
+#include "core/Money.h"
 #include "shell/MessageBoxes.h"
 
 #include <QApplication>
@@ -97,6 +98,7 @@ void TRealGrid::setColumns(const QList<TRealColumn> &columns)
     m_model->setColumns(columns);
     m_footerTexts.clear();
     m_footerValues.clear();
+    m_footerAmounts.clear();
     applyAllColumns();
     updateGeometries();
 }
@@ -628,25 +630,55 @@ double TRealGrid::footerValue(int col) const
     return m_footerValues.value(col);
 }
 
+std::optional<qint64> TRealGrid::footerAmount(int col) const
+{
+    if (m_footerDirty)
+        const_cast<TRealGrid *>(this)->calcFooters();
+    const auto it = m_footerAmounts.constFind(col);
+    if (it == m_footerAmounts.cend())
+        return std::nullopt;
+    return *it;
+}
+
 void TRealGrid::calcFooters()
 {
     m_footerDirty = false;
+    m_footerAmounts.clear();
     const int rows = rowCount();
     for (int col = 0; col < columnCount(); ++col) {
         const TRealColumn &c = m_model->column(col);
         if (c.footer == TRealColumn::SumFooter) {
+            // Whole amounts add up exactly in qint64; a cell with decimals (or a sum beyond
+            // qint64) turns the column over to a double sum.
+            std::optional<qint64> whole = 0;
             double sum = 0;
             for (int r = 0; r < rows; ++r) {
+                const QString text = m_model->value(r, col);
+                if (const std::optional<qint64> amount = ParseWholeText(text)) {
+                    sum += double(*amount);
+                    if (whole)
+                        whole = money::add(*whole, *amount);
+                    continue;
+                }
                 bool ok = false;
-                const double v = ParseNumberText(m_model->value(r, col), &ok);
-                if (ok)
+                const double v = ParseNumberText(text, &ok);
+                if (ok) {
                     sum += v;
+                    whole.reset();
+                }
             }
-            m_footerValues.insert(col, sum);
-            m_footerTexts.insert(col, FormatNumber(sum, c.footerFormat));
+            if (whole) {
+                m_footerAmounts.insert(col, *whole);
+                m_footerValues.insert(col, double(*whole));
+                m_footerTexts.insert(col, money::format(*whole, c.footerFormat));
+            } else {
+                m_footerValues.insert(col, sum);
+                m_footerTexts.insert(col, FormatNumber(sum, c.footerFormat));
+            }
         } else if (c.footer == TRealColumn::CountFooter) {
+            m_footerAmounts.insert(col, rows);
             m_footerValues.insert(col, rows);
-            m_footerTexts.insert(col, FormatNumber(rows, c.footerFormat));
+            m_footerTexts.insert(col, money::format(rows, c.footerFormat));
         }
     }
     m_footer->update();

@@ -29,6 +29,7 @@
 #include <QTableView>
 
 #include <functional>
+#include <optional>
 
 namespace db {
 class Query;
@@ -148,6 +149,9 @@ public:
     void setFooterText(int col, const QString &text);
     void setFooterText(const QString &field, const QString &text);
     double footerValue(int col) const;              // sum or count of the last calculation
+    // The same exactly, when every summed cell held a whole number (and the sum fits qint64);
+    // nothing for a column with decimals or without a sum or count.
+    std::optional<qint64> footerAmount(int col) const;
     void calcFooters();                              // recalculates, then afterCalcFooters()
     void setFooterHeight(int height);
 
@@ -241,6 +245,7 @@ private:
     QTimer *m_fetchTimer = nullptr;
     QHash<int, QString> m_footerTexts;
     QHash<int, double> m_footerValues;
+    QHash<int, qint64> m_footerAmounts;
     int m_titleHeight = 21;
     int m_footerHeight = 20;
     int m_sortColumn = -1;

@@ -269,15 +269,22 @@ void TRealGridModel::sortRows(int col, Qt::SortOrder order)
     std::stable_sort(order0.begin(), order0.end(), [&](int a, int b) {
         const QString x = key(a);
         const QString y = key(b);
-        bool okX = false;
-        bool okY = false;
-        const double nx = ParseNumberText(x, &okX);
-        const double ny = ParseNumberText(y, &okY);
         int cmp;
-        if (okX && okY)
-            cmp = nx < ny ? -1 : (nx > ny ? 1 : 0);
-        else
-            cmp = collator.compare(x, y);
+        const std::optional<qint64> wx = ParseWholeText(x);
+        const std::optional<qint64> wy = ParseWholeText(y);
+        if (wx && wy) {
+            // Whole amounts compare exactly, also beyond a double's 53 bits.
+            cmp = *wx < *wy ? -1 : (*wx > *wy ? 1 : 0);
+        } else {
+            bool okX = false;
+            bool okY = false;
+            const double nx = ParseNumberText(x, &okX);
+            const double ny = ParseNumberText(y, &okY);
+            if (okX && okY)
+                cmp = nx < ny ? -1 : (nx > ny ? 1 : 0);
+            else
+                cmp = collator.compare(x, y);
+        }
         return order == Qt::AscendingOrder ? cmp < 0 : cmp > 0;
     });
     QList<Row> sorted;

@@ -1,6 +1,7 @@
 #include "framework/report/Report.h"
 
 #include "core/Clock.h"
+#include "core/Money.h"
 #include "framework/report/ReportSettings.h"
 
 #include <QCoreApplication>
@@ -383,8 +384,13 @@ int Report::prepare()
         if (!l.sumField.isEmpty())
             sumColumns.append({l.sumField.toUpper(), m_data.columnIndex(l.sumField)});
     }
-    for (const auto &c : std::as_const(sumColumns))
+    // Whole amounts add up exactly; a column with decimals (or a sum beyond qint64) is
+    // printed from its double sum.
+    QHash<QString, std::optional<qint64>> wholeSums;
+    for (const auto &c : std::as_const(sumColumns)) {
         m_sums.insert(c.first, 0.0);
+        wholeSums.insert(c.first, qint64(0));
+    }
 
     ReportBand &detail = band(ReportBand::Detail);
     if (shouldPlace(ReportBand::Detail)) {
@@ -399,6 +405,8 @@ int Report::prepare()
                 const QString value = m_data.value(r, b.second);
                 if (l.format.isEmpty()) {
                     l.text = value;
+                } else if (const std::optional<qint64> amount = parseReportAmount(value)) {
+                    l.text = formatReportAmount(*amount, l.format);
                 } else {
                     bool ok = false;
                     const double number = parseReportNumber(value, &ok);
@@ -419,16 +427,32 @@ int Report::prepare()
             top += height;
             pageHasDetail = true;
             ++m_printedRows;
-            for (const auto &c : std::as_const(sumColumns))
-                m_sums[c.first] += parseReportNumber(m_data.value(r, c.second));
+            for (const auto &c : std::as_const(sumColumns)) {
+                const QString value = m_data.value(r, c.second);
+                if (const std::optional<qint64> amount = parseReportAmount(value)) {
+                    m_sums[c.first] += double(*amount);
+                    std::optional<qint64> &whole = wholeSums[c.first];
+                    if (whole)
+                        whole = money::add(*whole, *amount);
+                } else {
+                    bool ok = false;
+                    const double number = parseReportNumber(value, &ok);
+                    m_sums[c.first] += number;
+                    if (ok)
+                        wholeSums[c.first].reset();
+                }
+            }
         }
     }
 
     for (ReportLabel &l : summary.labels) {
-        if (!l.sumField.isEmpty())
-            l.text = formatReportNumber(m_sums.value(l.sumField.toUpper()),
-                                        l.format.isEmpty() ? QStringLiteral("#,##0")
-                                                           : l.format);
+        if (l.sumField.isEmpty())
+            continue;
+        const QString column = l.sumField.toUpper();
+        const QString format = l.format.isEmpty() ? QStringLiteral("#,##0") : l.format;
+        const std::optional<qint64> whole = wholeSums.value(column);
+        l.text = whole ? formatReportAmount(*whole, format)
+                       : formatReportNumber(m_sums.value(column), format);
     }
     if (shouldPlace(ReportBand::Summary)) {
         if (top + summary.height > limit && (pageHasDetail || m_pages.size() > 1))

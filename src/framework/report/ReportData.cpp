@@ -1,5 +1,7 @@
 #include "framework/report/ReportData.h"
 
+#include "core/Money.h"
+
 #include <QLocale>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -45,34 +47,79 @@ ReportTable ReportTable::fromQuery(QSqlQuery &query)
     return table;
 }
 
-QString formatReportNumber(double value, const QString &format)
+namespace {
+
+struct ReportFormat
 {
     int decimals = 0;
-    const int dot = format.indexOf(QLatin1Char('.'));
+    bool grouped = false;
+    bool blankZero = false;   // "#,###": nothing printed for 0
+};
+
+ReportFormat reportFormat(const QString &format)
+{
+    ReportFormat f;
+    const qsizetype dot = format.indexOf(QLatin1Char('.'));
     if (dot >= 0)
-        decimals = int(format.size()) - dot - 1;
-    const bool grouped = format.contains(QLatin1Char(','));
+        f.decimals = int(format.size() - dot - 1);
+    f.grouped = format.contains(QLatin1Char(','));
     const QString integerPart = dot >= 0 ? format.left(dot) : format;
-    const bool blankZero = !format.isEmpty() && !integerPart.contains(QLatin1Char('0'))
-                           && decimals == 0;
-    const double scale = std::pow(10.0, decimals);
+    f.blankZero = !format.isEmpty() && !integerPart.contains(QLatin1Char('0')) && f.decimals == 0;
+    return f;
+}
+
+// The layouts' number text: blanks and thousands separators anywhere.
+QString withoutSeparators(const QString &text)
+{
+    QString t = text;
+    t.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
+    return t;
+}
+
+} // namespace
+
+QString formatReportAmount(qint64 amount, const QString &format)
+{
+    const ReportFormat f = reportFormat(format);
+    if (f.blankZero && amount == 0)
+        return {};
+    QString text = f.grouped ? money::format(amount) : money::plain(amount);
+    if (f.decimals > 0)
+        text += QLatin1Char('.') + QString(f.decimals, QLatin1Char('0'));
+    return text;
+}
+
+QString formatReportNumber(double value, const QString &format)
+{
+    const ReportFormat f = reportFormat(format);
+    const double scale = std::pow(10.0, f.decimals);
     const double rounded = std::round(value * scale) / scale;
-    if (blankZero && rounded == 0)
+    constexpr double kWholeRange = 9.2e18;
+    if (f.decimals == 0 && rounded > -kWholeRange && rounded < kWholeRange)
+        return formatReportAmount(std::llround(rounded), format);
+    if (f.blankZero && rounded == 0)
         return {};
     QLocale locale(QLocale::C);
-    locale.setNumberOptions(grouped ? QLocale::DefaultNumberOptions
-                                    : QLocale::NumberOptions(QLocale::OmitGroupSeparator));
-    if (decimals == 0)
-        return locale.toString(qint64(std::llround(rounded)));
-    return locale.toString(rounded, 'f', decimals);
+    locale.setNumberOptions(f.grouped ? QLocale::DefaultNumberOptions
+                                      : QLocale::NumberOptions(QLocale::OmitGroupSeparator));
+    return locale.toString(rounded, 'f', f.decimals);
+}
+
+std::optional<qint64> parseReportAmount(const QString &text)
+{
+    return money::parse(withoutSeparators(text));
 }
 
 double parseReportNumber(const QString &text, bool *ok)
 {
-    QString t = text;
-    t.remove(QLatin1Char(',')).remove(QLatin1Char(' '));
     bool good = false;
-    const double v = t.toDouble(&good);
+    double v = 0.0;
+    if (const std::optional<qint64> amount = parseReportAmount(text)) {
+        good = true;
+        v = double(*amount);
+    } else {
+        v = withoutSeparators(text).toDouble(&good);
+    }
     if (ok)
         *ok = good;
     return good ? v : 0.0;

@@ -3,6 +3,7 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <optional>
 
 class QSqlQuery;
 
@@ -32,9 +33,13 @@ using ReportRowSource = std::function<bool(QStringList &row)>;
 //   "#,##0"  thousands separators, 0 printed as "0";
 //   "#,###"  thousands separators, 0 printed as empty text;
 //   "0" / "#" no separators; a part ".00" adds that many decimals.
-// An empty format gives the number without separators.
+// An empty format gives the number without separators. Whole numbers are printed through
+// core/Money.h; formatReportAmount does so exactly for an amount.
 QString formatReportNumber(double value, const QString &format);
+QString formatReportAmount(qint64 amount, const QString &format);
 
 // Reads a printed number back: blanks and thousands separators are ignored;
 // text that is not a number counts as 0 (ok false).
 double parseReportNumber(const QString &text, bool *ok = nullptr);
+// The same text when it holds a whole number, exactly; nothing otherwise.
+std::optional<qint64> parseReportAmount(const QString &text);

@@ -1,5 +1,6 @@
 #include "core/Procedures.h"
 
+#include "core/Money.h"
 #include "core/Utils.h"
 
 #include <QSqlDriver>
@@ -104,20 +105,13 @@ qint64 ProcCall::inInt(const QString &param) const
     const QString text = in(param).trimmed();
     if (text.isEmpty())
         return 0;
-    bool ok = true;
-    for (qsizetype i = 0; i < text.size() && ok; ++i) {
-        const QChar c = text.at(i);
-        ok = (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
-             || (i == 0 && text.size() > 1 && (c == QLatin1Char('-') || c == QLatin1Char('+')));
-    }
-    qint64 value = 0;
-    if (ok)
-        value = text.toLongLong(&ok, 10);
-    if (!ok) {
+    // A sign and digits only: no separators, no decimals.
+    const std::optional<qint64> value = money::parseDigits(text);
+    if (!value) {
         throw DbError(QStringLiteral("%1: %2의 값 '%3'은(는) 숫자가 아닙니다.")
                           .arg(m_name, norm(param), text));
     }
-    return value;
+    return *value;
 }
 
 QString ProcCall::date(const InParam &param, bool allowBlank) const

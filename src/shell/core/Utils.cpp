@@ -1,6 +1,7 @@
 #include "core/Utils.h"
 
 #include "core/Clock.h"
+#include "core/Money.h"
 
 #include <QDate>
 #include <QHostInfo>
@@ -98,28 +99,17 @@ QString WeekdayName(const QString &ymd)
 
 QString Int64ToText(qint64 value)
 {
-    return QString::number(value);
+    return money::plain(value);
 }
 
 qint64 TextToInt64(const QString &text)
 {
-    if (text.trimmed().isEmpty())
-        return 0;
-    int start = 0;
+    // Leading blanks, then only an optional sign and digits: no trailing blanks, no
+    // separators. Anything else, and a value beyond qint64, reads 0.
+    qsizetype start = 0;
     while (start < text.size() && text.at(start) == QLatin1Char(' '))
         ++start;
-    // Only an optional sign and digits may follow the leading blanks (QString's own
-    // conversion would also forgive trailing blanks).
-    const QString body = text.mid(start);
-    for (int i = 0; i < body.size(); ++i) {
-        const QChar c = body.at(i);
-        const bool sign = i == 0 && (c == QLatin1Char('-') || c == QLatin1Char('+'));
-        if (!sign && (c < QLatin1Char('0') || c > QLatin1Char('9')))
-            return 0;
-    }
-    bool ok = false;
-    const qint64 v = body.toLongLong(&ok, 10);
-    return ok ? v : 0;
+    return money::parseDigits(QStringView(text).mid(start)).value_or(0);
 }
 
 QString FirstIpv4Of(const QString &hostName)

@@ -11,7 +11,8 @@ bool IsDateText(const QString &text);
 bool IsValidYmd(const QString &text);
 QString WeekdayName(const QString &ymd);
 
-// Numbers.
+// Numbers (the integer work is core/Money.h's). TextToInt64 reads leading blanks, an optional
+// sign and digits; any other text, blank text and values beyond qint64 read 0.
 QString Int64ToText(qint64 value);
 qint64 TextToInt64(const QString &text);
 
