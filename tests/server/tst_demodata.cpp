@@ -1,6 +1,7 @@
 #include "server/DemoData.h"
 #include "core/Db.h"
 #include "core/Password.h"
+#include "server/FeeTax.h"
 #include "server/Schema.h"
 #include "support/TestDb.h"
 
@@ -148,6 +149,7 @@ private Q_SLOTS:
     void todaysVisits();
     void seedDemoTwice();
     void volume();
+    void greenFeeTaxes();
 
 private:
     std::unique_ptr<db::Database> m_db;
@@ -549,6 +551,55 @@ void TestDemoData::volume()
              0);
     // Days already there are skipped.
     QCOMPARE(server::seedVolume(*m_db, 3, kToday), 0);
+}
+
+void TestDemoData::greenFeeTaxes()
+{
+    // Every green-fee row and every bill line, on the demo days and in the history, holds the
+    // taxes the server's split gives for its amount and its visit's charge kind: members
+    // without the sports fund, the others with it.
+    struct Row
+    {
+        QString what;
+        QString charge;
+        qint64 amount = 0;
+        qint64 qty = 1;
+        QList<qint64> parts;
+    };
+    QList<Row> rows;
+    db::Query q(*m_db);
+    q.setSql(QStringLiteral(
+        "SELECT 'HA020MS ' || C.SALE_DATE || ' ' || C.LOCKER_NO || '-' || C.LOCKER_SEQ, "
+        "V.CHARGE_GUBUN, C.SALE_AMT, C.SALE_QTY, C.NET_AMT, C.VAT_AMT, C.EXCISE_AMT, "
+        "C.EDU_AMT, C.VILLAGE_AMT, C.SPORTS_AMT FROM HA020MS C JOIN HA010MS V "
+        "ON V.SALE_DATE = C.SALE_DATE AND V.LOCKER_NO = C.LOCKER_NO "
+        "AND V.LOCKER_SEQ = C.LOCKER_SEQ WHERE C.MENU_GUBUN = '21' "
+        "UNION ALL "
+        "SELECT 'HA070MS ' || B.SALE_DATE || ' ' || B.LOCKER_NO || '-' || B.LOCKER_SEQ, "
+        "V.CHARGE_GUBUN, B.PAY_ENTR_AMT, B.SALE_QTY, B.NET_AMT, B.VAT_AMT, B.EXCISE_AMT, "
+        "B.EDU_AMT, B.VILLAGE_AMT, B.SPORTS_AMT FROM HA070MS B JOIN HA010MS V "
+        "ON V.SALE_DATE = B.SALE_DATE AND V.LOCKER_NO = B.LOCKER_NO "
+        "AND V.LOCKER_SEQ = B.LOCKER_SEQ"));
+    q.open();
+    while (q.next()) {
+        Row r{q.value(0), q.value(1), q.value(2).toLongLong(), q.value(3).toLongLong(), {}};
+        for (int i = 4; i < 10; ++i)
+            r.parts.append(q.value(i).toLongLong());
+        rows.append(r);
+    }
+    q.close();
+    QVERIFY(rows.size() > 1000);
+    int members = 0;
+    int others = 0;
+    for (const Row &r : rows) {
+        const server::TaxBreakdown b = server::greenFeeBreakdown(*m_db, r.charge, r.amount, r.qty);
+        const QList<qint64> expected{b.netAmt, b.vatAmt, b.exciseAmt, b.eduAmt, b.villageAmt,
+                                     b.sportsAmt};
+        QVERIFY2(r.parts == expected, qPrintable(r.what + QLatin1Char(' ') + r.charge));
+        ++(r.charge.startsWith(QLatin1Char('0')) ? members : others);
+    }
+    QVERIFY(members > 0);
+    QVERIFY(others > 0);
 }
 
 QTEST_GUILESS_MAIN(TestDemoData)

@@ -32,3 +32,11 @@ inline constexpr QLatin1StringView kBillSettlement("D");
 inline constexpr QLatin1StringView kBillPrepaid("P");
 
 } // namespace biz
+
+namespace biz {
+
+// The golf lounge and shade house 1T: business places whose bills are post-paid on a locker.
+inline constexpr QLatin1StringView kLoungeUpjang("2002");
+inline constexpr QLatin1StringView kShadeHouse1TUpjang("2003");
+
+} // namespace biz

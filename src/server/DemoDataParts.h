@@ -1,0 +1,237 @@
+#pragma once
+// The pieces the demo and volume seeding share across its areas (codes and menus, members,
+// hotel, course, bookings, visits and bills). Internal to the server library: DemoData.h is
+// the interface.
+
+#include "core/Db.h"
+#include "server/FeeTax.h"
+
+#include <QDate>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <random>
+
+namespace server::demo {
+
+extern const QString kDemoEmpNo;
+extern const QString kSeedIp;
+extern const QString kSeedEmp;
+extern const QString kReservationDesk;   // the employee who takes bookings
+
+// First and last tee time of the sheet (minutes after midnight) and its interval.
+constexpr int kFirstTee = 6 * 60;
+constexpr int kLastTee = 15 * 60;
+constexpr int kTeeStep = 7;
+
+QString ymd(const QDate &d);
+QString hhmm(int minutes);
+QString num(qint64 v);
+QString pad(qint64 v, int width);
+QList<int> teeTimes();
+// Day part of a tee time: "1" early morning, "2" late morning, "3" afternoon.
+QString buCode(int minutes);
+// A reservation number: the day and a sequence of that day.
+QString rsvNumber(const QDate &date, int seq);
+
+class Rng
+{
+public:
+    explicit Rng(quint32 seed) : m_gen(seed) {}
+    int range(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(m_gen); }
+    bool chance(int percent) { return range(0, 99) < percent; }
+    template<typename T>
+    const T &pick(const QList<T> &list) { return list.at(range(0, int(list.size()) - 1)); }
+    QString digits(int n);
+
+private:
+    std::mt19937 m_gen;
+};
+
+// One prepared INSERT per table, reused for every row.
+class Inserter
+{
+public:
+    Inserter(db::Database &db, const QString &table, const QStringList &columns);
+    void add(const QStringList &values);
+    qint64 rows() const { return m_rows; }
+
+private:
+    db::Query m_query;
+    QStringList m_columns;
+    qint64 m_rows = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// Names
+
+QList<QString> splitNames(const char16_t *text);
+bool looksFemale(const QString &name);
+QString personName(Rng &rng, bool female);
+QString mobile(Rng &rng);
+
+// ---------------------------------------------------------------------------------------------
+// Fees and sales items
+
+qint64 greenFeeFor(const QString &charge, bool weekend);
+
+constexpr qint64 kCartFeePerTeam = 100000;
+
+struct Rental
+{
+    const char16_t *code;
+    const char16_t *name;
+    qint64 amount;
+};
+
+extern const Rental kRentals[4];
+
+extern const QString kGreenFeeMenu;
+extern const QString kCartMenu;
+
+// Lockers out of order: never handed out.
+const QSet<int> &outOfOrderLockers();
+
+// ---------------------------------------------------------------------------------------------
+// Code tables and master rows that the days read
+
+struct TeeCodes
+{
+    QString open;       // a tee-time state that is shown and not booked
+    QString booked;     // a reservation state that counts (ITEM7 'Y')
+    QString walkIn = QStringLiteral("WI");
+};
+
+struct CardPick
+{
+    QString prefix;
+    int length = 16;
+    QString acquirer, acquirerName, issuer, issuerName, joinNo;
+};
+
+struct MemberRef
+{
+    QString no;
+    QString name;
+    QString charge;
+    bool female = false;
+};
+
+struct DemoMember
+{
+    QString no, name, charge;
+    bool female = false;
+};
+
+struct DemoEvent
+{
+    QString no, name, groupNo;
+    int firstDay = 0;        // days after the seeding day
+    bool cancelled = false;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The table writers shared by the demo days and the volume history
+
+struct Visit
+{
+    QString locker;
+    int seq = 1;
+    QString name;
+    QString memberNo;
+    QString charge;
+    bool female = false;
+    int comeSeq = 1;
+    int checkin = 0;
+    int checkout = 0;
+    TaxBreakdown green;     // the green fee and its taxes, as the server splits it
+    qint64 cart = 0;
+    qint64 rent = 0;
+    QString rentMenu;
+    qint64 lounge = 0;      // post-paid at the golf lounge
+    qint64 shade = 0;       // post-paid at shade house 1T
+    QString jibulLocker;
+    int jibulSeq = 1;
+    qint64 total() const { return green.saleAmt + cart + rent + lounge + shade; }
+};
+
+struct Team
+{
+    QString course;
+    int tee = 0;
+    QString rsvNo;
+    QString rsvGubun = QStringLiteral("01");
+    QString eventNo;
+    QList<Visit> visits;
+};
+
+class Writers
+{
+public:
+    explicit Writers(db::Database &db);
+
+    qint64 rows() const;
+
+    void addVisit(const QString &date, const Team &team, const Visit &v, bool paid,
+                  const QString &stamp);
+    void addCharges(const QString &date, const Team &team, const Visit &v, bool paid);
+    void addPostPaid(const QString &date, const Visit &v, int &billSeq);
+    // One settlement-bill row for the visit, fully paid.
+    void addBillLine(const QString &date, const Team &team, const Visit &v, const QString &unit,
+                     int payNo);
+    void addReservation(const QString &date, const Team &team, const QString &status,
+                        const QString &guest, const QString &memberNo, const QString &charge,
+                        int persons, const QString &acceptName, const QString &tel,
+                        const QString &remarks, const QString &stamp);
+
+    Inserter visits, charges, postPaid, bills, payments, cards, reservations, teeSheet, dayStatus,
+        billNumbers;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The areas, in the order seedDemo calls them
+
+// Codes and menus (DemoCodes.cpp).
+void seedSite(db::Database &db);
+void seedCommonCodes(db::Database &db);
+void seedEmployeesAndMenus(db::Database &db);
+void seedBusinessPlaces(db::Database &db);
+TeeCodes teeCodes(db::Database &db);
+// The card prefix table as the card analysis reads it (longest prefix first).
+QList<CardPick> cardPicks(db::Database &db);
+
+// Course and staff: lockers, holes, carts, caddies (DemoCourse.cpp).
+void seedLockers(db::Database &db);
+void seedCourse(db::Database &db, Rng &rng);
+
+// Members (DemoMembers.cpp).
+QList<DemoMember> seedMembers(db::Database &db, Rng &rng, const QDate &today);
+QList<MemberRef> loadMembers(db::Database &db);
+
+// Hotel rooms in house (DemoHotel.cpp).
+void seedHotel(db::Database &db, Rng &rng, const QDate &today);
+
+// Groups, events, the tee sheet and its reservations (DemoBookings.cpp).
+QList<DemoEvent> seedEvents(db::Database &db, const QDate &today);
+void seedDemoDay(Writers &w, Rng &rng, const QDate &day, int offset,
+                 const QList<MemberRef> &members, const QList<DemoEvent> &events,
+                 const TeeCodes &codes, Inserter &deposits);
+
+// Visits, charges, bills and payments (DemoVolume.cpp).
+void seedTodayVisits(db::Database &db, Writers &w, Rng &rng, const QDate &today,
+                     const QList<MemberRef> &members, const QList<CardPick> &picks);
+
+struct VolumeContext
+{
+    QList<MemberRef> members;
+    TeeCodes codes;
+    QList<CardPick> picks;
+    QList<int> tees;
+};
+
+// One day of history, in a transaction of its own. Returns the rows written.
+qint64 seedVolumeDay(db::Database &db, const QDate &day, const VolumeContext &context);
+
+} // namespace server::demo

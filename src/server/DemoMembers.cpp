@@ -1,0 +1,169 @@
+#include "server/DemoDataParts.h"
+
+// Members: memberships with their family members, lots, restrictions and credit, and the
+// active members the days draw their players from.
+
+namespace server::demo {
+
+namespace {
+
+const QList<QString> &companies()
+{
+    static const QList<QString> names = splitNames(
+        u"(주)한빛전자 (주)대성건설 (주)미래물산 (주)동방해운 (주)서해화학 (주)태양금속 "
+        u"(주)청솔제약 (주)가람식품 (주)누리통신 (주)백두기계 (주)아라상사 (주)호반산업");
+    return names;
+}
+
+const QList<QString> &addresses()
+{
+    static const QList<QString> names = splitNames(
+        u"서울특별시_강남구_테헤란로 서울특별시_서초구_반포대로 서울특별시_송파구_올림픽로 "
+        u"경기도_성남시_분당구_판교역로 경기도_용인시_수지구_포은대로 경기도_수원시_영통구_광교로 "
+        u"인천광역시_연수구_센트럴로 서울특별시_마포구_월드컵북로 경기도_고양시_일산동구_중앙로");
+    return names;
+}
+
+QString address(Rng &rng)
+{
+    return QString(rng.pick(addresses())).replace(QLatin1Char('_'), QLatin1Char(' '))
+           + QLatin1Char(' ') + num(rng.range(1, 480));
+}
+
+QString idNo(Rng &rng, bool female)
+{
+    const int year = rng.range(45, 99);
+    const QDate birth(1900 + year, rng.range(1, 12), rng.range(1, 28));
+    return birth.toString(QStringLiteral("yyMMdd"))
+           + (female ? QLatin1Char('2') : QLatin1Char('1')) + rng.digits(6);
+}
+
+} // namespace
+
+QList<DemoMember> seedMembers(db::Database &db, Rng &rng, const QDate &today)
+{
+    Inserter members(db, QStringLiteral("BB010MS"),
+                     {QStringLiteral("MEMBER_NO"), QStringLiteral("MAIN_MEMBER_NO"),
+                      QStringLiteral("MEMBER_NAME"), QStringLiteral("GOLF_CODE"),
+                      QStringLiteral("GOLF_RATE_CODE"), QStringLiteral("ID_NO"),
+                      QStringLiteral("USE_DATE_TO"), QStringLiteral("CANCEL_DATE"),
+                      QStringLiteral("BUYING_CODE"), QStringLiteral("HAVE_NAME_CHECK"),
+                      QStringLiteral("USE_DATE_FROM"), QStringLiteral("MEMBER_INFO"),
+                      QStringLiteral("OFFICE_FAX"), QStringLiteral("MEMBER_GROUP_CODE"),
+                      QStringLiteral("SEX_CODE"), QStringLiteral("HOME_TEL_NO"),
+                      QStringLiteral("HOME_ZIP_CODE"), QStringLiteral("HOME_ADDR1"),
+                      QStringLiteral("HOME_ADDR2"), QStringLiteral("OFFICE_TEL_NO"),
+                      QStringLiteral("OFFICE_ZIP_CODE"), QStringLiteral("OFFICE_ADDR1"),
+                      QStringLiteral("OFFICE_ADDR2"), QStringLiteral("MOBILE_NO")});
+    Inserter lots(db, QStringLiteral("AA010MS"),
+                  {QStringLiteral("MEMBER_NO"), QStringLiteral("SALEINLOT_CNT")});
+    Inserter restrictions(db, QStringLiteral("CC060MS"),
+                          {QStringLiteral("MEMBER_NO"), QStringLiteral("SEQ_NO"),
+                           QStringLiteral("CANCEL_YN"),
+                           QStringLiteral("LIMIT_BGN_DATE"), QStringLiteral("LIMIT_END_DATE")});
+    Inserter credit(db, QStringLiteral("KB010MS"),
+                    {QStringLiteral("MEMBER_NO"), QStringLiteral("DATE_TO"),
+                     QStringLiteral("TRUST_YN")});
+
+    const QString todayText = ymd(today);
+    const QString farFuture = QStringLiteral("20991231");
+    QList<DemoMember> active;
+
+    // prefix, memberships, main charge kind, family charge kind
+    const struct {
+        const char *prefix;
+        int count;
+        const char *charge;
+        const char *family;
+    } kinds[] = {
+        {"00", 1500, "00", "01"},   // full members with family
+        {"10", 700, "03", "02"},    // weekday members
+        {"20", 60, "05", "05"},     // honorary numbers: never active by name
+    };
+    for (const auto &k : kinds) {
+        const QString prefix = QString::fromLatin1(k.prefix);
+        for (int i = 1; i <= k.count; ++i) {
+            const QString membership = prefix + pad(i, 6);
+            const bool corporate = rng.chance(8);
+            const bool anonymous = corporate && rng.chance(40);
+            const int lot = rng.range(1, 5);
+            lots.add({membership, num(lot)});
+            const int familySize = corporate ? 1 : (rng.chance(35) ? 2 : 1);
+            QString useTo = farFuture;
+            QString cancel;
+            const int fate = rng.range(0, 999);
+            if (fate < 25)
+                useTo = ymd(today.addDays(-rng.range(1, 900)));
+            else if (fate < 45)
+                cancel = ymd(today.addDays(-rng.range(30, 2000)));
+            else if (fate < 80)
+                useTo = ymd(today.addYears(rng.range(1, 3)).addDays(rng.range(0, 200)));
+            if (prefix == QLatin1String("00") && i == 77)
+                useTo = todayText;          // expires today: no longer active
+            const QString company = rng.pick(companies());
+            const QString useFrom = ymd(today.addDays(-rng.range(200, 7000)));
+            QString mainName;
+            for (int f = 0; f < familySize; ++f) {
+                const QString no = membership + pad(f, 2);
+                const bool female = f == 1 ? true : rng.chance(15);
+                QString name = personName(rng, female);
+                if (anonymous)
+                    name = company;
+                if (f == 0)
+                    mainName = name;
+                const QString charge = QString::fromLatin1(f == 0 ? k.charge : k.family);
+                const QString homeAddr = address(rng);
+                members.add({no, membership + QStringLiteral("00"), name, charge, QString(),
+                             idNo(rng, female), useTo, cancel,
+                             corporate ? QStringLiteral("C") : QStringLiteral("P"),
+                             anonymous ? QStringLiteral("U") : QString(),
+                             useFrom, QStringLiteral("%1차 분양 / %2").arg(lot).arg(
+                                 corporate ? company : mainName),
+                             corporate ? QStringLiteral("02-%1-%2").arg(rng.digits(3),
+                                                                         rng.digits(4))
+                                       : QString(),
+                             pad(rng.range(1, 3), 2),
+                             female ? QStringLiteral("2") : QStringLiteral("1"),
+                             QStringLiteral("02-%1-%2").arg(rng.digits(3), rng.digits(4)),
+                             rng.digits(5), homeAddr, QStringLiteral("%1동 %2호")
+                                 .arg(rng.range(101, 120)).arg(rng.range(101, 2504)),
+                             corporate ? QStringLiteral("02-%1-%2").arg(rng.digits(3),
+                                                                         rng.digits(4))
+                                       : QString(),
+                             corporate ? rng.digits(5) : QString(),
+                             corporate ? address(rng) : QString(), QString(), mobile(rng)});
+                const bool isActive = (prefix == QLatin1String("00")
+                                       || prefix == QLatin1String("10"))
+                                      && cancel.isEmpty() && useTo > todayText && !anonymous;
+                if (isActive)
+                    active.append({no, name, charge, female});
+            }
+            if (i % 97 == 0)
+                restrictions.add({membership + QStringLiteral("00"), QStringLiteral("1"),
+                                  i % 2 ? QStringLiteral("N") : QStringLiteral("Y"),
+                                  ymd(today.addDays(-10)), ymd(today.addDays(20))});
+            if (i % 150 == 0)
+                credit.add({membership + QStringLiteral("00"), ymd(today.addYears(1)),
+                            QStringLiteral("Y")});
+        }
+    }
+    return active;
+}
+
+QList<MemberRef> loadMembers(db::Database &db)
+{
+    QList<MemberRef> out;
+    db::Query q(db);
+    q.setSql(QStringLiteral("SELECT MEMBER_NO, MEMBER_NAME, GOLF_CODE, SEX_CODE FROM BB010MS "
+                            "WHERE (MEMBER_NO LIKE '00%' OR MEMBER_NO LIKE '10%') "
+                            "AND CANCEL_DATE IS NULL ORDER BY MEMBER_NO"));
+    q.open();
+    while (q.next()) {
+        out.append({q.value(0), q.value(1),
+                    q.value(2).isEmpty() ? QStringLiteral("00") : q.value(2),
+                    q.value(3) == QLatin1String("2")});
+    }
+    return out;
+}
+
+} // namespace server::demo

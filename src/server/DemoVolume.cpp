@@ -1,0 +1,392 @@
+#include "server/DemoDataParts.h"
+
+#include "core/BusinessCodes.h"
+
+#include <QHash>
+
+// Visits and bills: the players of a day with their charges, post-paid bills at the lounge
+// and the shade house, settlement bills, payments and card approvals. Today's first teams for
+// the demo, whole days of them for the volume history.
+
+namespace server::demo {
+
+namespace {
+
+struct Tender
+{
+    QString payCode;
+    qint64 amount = 0;
+    QString remarks;
+};
+
+// A card number that the prefix table analyses back to `pick` (a number drawn for a short
+// prefix must not fall under a longer one).
+QString cardNumberFor(Rng &rng, const QList<CardPick> &picks, const CardPick &pick)
+{
+    QString no;
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        no = pick.prefix + rng.digits(pick.length - int(pick.prefix.size()));
+        for (const CardPick &p : picks) {
+            if (no.startsWith(p.prefix) && no.size() == p.length) {
+                if (p.prefix == pick.prefix && p.acquirer == pick.acquirer)
+                    return no;
+                break;
+            }
+        }
+    }
+    return no;
+}
+
+// A card approval: the stored number is whole (the display form masks it).
+void addCardApproval(Writers &w, Rng &rng, const QList<CardPick> &picks, const QString &date,
+                     const QString &billNo, int paySeq, qint64 amount)
+{
+    const CardPick &c = rng.pick(picks);
+    const QString cardNo = cardNumberFor(rng, picks, c);
+    const QString validThru = pad(rng.range(26, 31), 2) + pad(rng.range(1, 12), 2);
+    w.cards.add({date, biz::kFrontUpjang, biz::kFrontPos, billNo, num(paySeq),
+                 QStringLiteral("Y"), QStringLiteral("Y"), num(amount), cardNo, validThru,
+                 amount >= 500000 && rng.chance(30) ? QStringLiteral("3") : QStringLiteral("0"),
+                 rng.digits(8), QString(), c.acquirer, c.acquirerName, c.issuer, c.issuerName,
+                 c.joinNo, date, QStringLiteral("Y"), QString()});
+}
+
+// Splits a bill amount into tenders and writes them on the paying visit.
+void payBill(Writers &w, Rng &rng, const QList<CardPick> &picks, const QString &date,
+             const Visit &payer, qint64 amount, int payNo, const QString &unit,
+             const QString &stamp)
+{
+    w.billNumbers.add({date, biz::kBillSettlement, num(payNo), payer.locker, num(payer.seq),
+                       unit});
+    if (amount <= 0)
+        return;
+    const QString billNo = payer.locker + num(payer.seq) + biz::kBillSettlement;
+    QList<Tender> tenders;
+    const int r = rng.range(0, 99);
+    if (r < 60) {
+        tenders.append({biz::kPayCard, amount, {}});
+    } else if (r < 70) {
+        const qint64 first = (amount / 2 / 1000) * 1000;
+        tenders.append({biz::kPayCard, first, {}});
+        tenders.append({biz::kPayCard, amount - first, {}});
+    } else if (r < 92) {
+        tenders.append({biz::kPayCash, amount, {}});
+    } else if (r < 96) {
+        const qint64 cert = qMin<qint64>(amount, 100000);
+        tenders.append({biz::kPayGiftCertificate, cert, QStringLiteral("102") + rng.digits(7)});
+        if (amount > cert)
+            tenders.append({biz::kPayCard, amount - cert, {}});
+    } else {
+        tenders.append({biz::kPayCredit, amount, {}});
+    }
+    int paySeq = 0;
+    int line = 0;
+    for (const Tender &t : tenders) {
+        w.payments.add({date, payer.locker, num(payer.seq), num(++line), t.payCode,
+                        num(t.amount), num(payNo), t.remarks, payer.memberNo, payer.name,
+                        kDemoEmpNo, kSeedIp, stamp});
+        if (t.payCode == biz::kPayCard)
+            addCardApproval(w, rng, picks, date, billNo, ++paySeq, t.amount);
+    }
+}
+
+// Hands out locker keys for one day: women "001"-"100", men "101"-"352", spare keys from
+// "400" for both once a range is full. A key comes back when its player has left.
+class LockerPool
+{
+public:
+    explicit LockerPool(Rng &rng) : m_rng(rng) {}
+
+    // Returns the locker and sets its sequence of the day.
+    QString take(bool female, int from, int until, int *seq)
+    {
+        const int lo = female ? 1 : 101;
+        const int hi = female ? 100 : 352;
+        for (int attempt = 0; attempt < 40; ++attempt) {
+            const int n = m_rng.range(lo, hi);
+            if (tryTake(n, from, until, seq))
+                return pad(n, 3);
+        }
+        for (int n = lo; n <= hi; ++n) {
+            if (tryTake(n, from, until, seq))
+                return pad(n, 3);
+        }
+        for (int n = 400; n < 1000; ++n) {
+            if (tryTake(n, from, until, seq))
+                return pad(n, 3);
+        }
+        throw db::DbError(QStringLiteral("demo data: no locker left"));
+    }
+
+private:
+    bool tryTake(int n, int from, int until, int *seq)
+    {
+        if (m_busyUntil.value(n, -1) >= from)
+            return false;
+        m_busyUntil.insert(n, until);
+        const int s = m_seq.value(n, 0) + 1;
+        m_seq.insert(n, s);
+        *seq = s;
+        return true;
+    }
+
+    Rng &m_rng;
+    QHash<int, int> m_busyUntil;
+    QHash<int, int> m_seq;
+};
+
+// The green fee and its taxes under the tax rule of its charge kind, split as every posting
+// of a green-fee row splits it (greenFeeBreakdown); the rules are read once per kind.
+class GreenFeeTaxes
+{
+public:
+    explicit GreenFeeTaxes(db::Database &db) : m_db(db) {}
+
+    TaxBreakdown operator()(const QString &charge, qint64 greenFee)
+    {
+        auto it = m_rules.constFind(charge);
+        if (it == m_rules.constEnd())
+            it = m_rules.insert(charge, taxRuleFor(m_db, kMenuGreenFee, charge));
+        return breakdownCharge(*it, greenFee);
+    }
+
+private:
+    db::Database &m_db;
+    QHash<QString, TaxRule> m_rules;
+};
+
+// Builds the players of a team: members bring their charge kind, their guests pay the
+// member-companion fee, other teams pay the normal or early-bird fee.
+// A given lead (the reservation's guest) plays first.
+void fillTeam(Team &team, Rng &rng, GreenFeeTaxes &greenFeeTaxes,
+              const QList<MemberRef> &members, int players, bool weekend, int &rentalCount,
+              const MemberRef *lead = nullptr)
+{
+    const bool memberTeam = lead ? !lead->no.isEmpty()
+                                 : !members.isEmpty() && rng.chance(35);
+    for (int i = 0; i < players; ++i) {
+        Visit v;
+        v.comeSeq = i + 1;
+        if (i == 0 && lead) {
+            v.name = lead->name;
+            v.memberNo = lead->no;
+            v.charge = lead->charge;
+            v.female = lead->female;
+        } else if (memberTeam && (i == 0 || rng.chance(30))) {
+            const MemberRef &m = rng.pick(members);
+            v.name = m.name;
+            v.memberNo = m.no;
+            v.charge = m.charge;
+            v.female = m.female;
+        } else {
+            v.female = rng.chance(22);
+            v.name = personName(rng, v.female);
+            if (team.rsvGubun == QLatin1String("03"))
+                v.charge = QStringLiteral("30");   // group fee
+            else if (memberTeam)
+                v.charge = QStringLiteral("95");
+            else if (team.tee < 7 * 60)
+                v.charge = QStringLiteral("88");
+            else
+                v.charge = QStringLiteral("99");
+        }
+        v.green = greenFeeTaxes(v.charge, greenFeeFor(v.charge, weekend));
+        if (rng.chance(12)) {
+            const Rental &r = kRentals[rentalCount++ % std::size(kRentals)];
+            v.rent = r.amount;
+            v.rentMenu = QString::fromUtf16(r.code);
+        }
+        team.visits.append(v);
+    }
+    // The cart fee is the team's, shared out; the first player takes the remainder.
+    const qint64 share = kCartFeePerTeam / players;
+    for (int i = 0; i < players; ++i)
+        team.visits[i].cart = share + (i == 0 ? kCartFeePerTeam - share * players : 0);
+}
+
+} // namespace
+
+// Today's players already in: four teams on the IN course from 06:00, the first settled.
+void seedTodayVisits(db::Database &db, Writers &w, Rng &rng, const QDate &today,
+                     const QList<MemberRef> &members, const QList<CardPick> &picks)
+{
+    const QString date = ymd(today);
+    const bool weekend = today.dayOfWeek() >= 6;
+    // The reservations of the first four IN tee times (made by seedDemoDay).
+    db::Query q(db);
+    q.setSql(QStringLiteral("SELECT RSV_NO, COURSE_CODE, COME_TIME, RSV_GUBUN, MEMBER_NO, "
+                            "GUEST_NAME, CHARGE_GUBUN, PERSON_CNT FROM CA020MS "
+                            "WHERE COME_DATE = :D ORDER BY COME_TIME, COURSE_CODE"));
+    q.bind(QStringLiteral("D"), date);
+    q.open();
+    QList<Team> teams;
+    QList<MemberRef> leads;
+    QList<int> sizes;
+    int inTeams = 0;
+    while (q.next()) {
+        Team t;
+        t.course = q.value(1);
+        const bool isWalkIn = q.value(3) == QLatin1String("10");
+        if (!isWalkIn && (t.course != QLatin1String("IC") || inTeams >= 4))
+            continue;
+        if (!isWalkIn)
+            ++inTeams;
+        const QString time = q.value(2);
+        t.tee = time.left(2).toInt() * 60 + time.mid(2, 2).toInt();
+        t.rsvNo = q.value(0);
+        t.rsvGubun = q.value(3);
+        MemberRef lead{q.value(4), q.value(5), q.value(6), looksFemale(q.value(5))};
+        if (t.rsvGubun == QLatin1String("03")) {
+            t.eventNo = q.value(4);
+            lead.no.clear();
+            lead.name = personName(rng, false);
+            lead.charge = QStringLiteral("30");
+        }
+        if (lead.charge.isEmpty())
+            lead.charge = QStringLiteral("99");
+        teams.append(t);
+        leads.append(lead);
+        sizes.append(qBound(2, q.value(7).toInt(), 4));
+    }
+    q.close();
+
+    // A fresh pool for the day; the lockers that are out of order are passed over.
+    Rng lockerRng(4242);
+    LockerPool pool(lockerRng);
+    GreenFeeTaxes greenFeeTaxes(db);
+    int rentalCount = 0;
+    int billSeq = 0;
+    int payNo = 0;
+    const QString stamp = date + QStringLiteral("060000");
+    for (int i = 0; i < teams.size(); ++i) {
+        Team &team = teams[i];
+        fillTeam(team, rng, greenFeeTaxes, members, sizes.at(i), weekend, rentalCount,
+                 &leads.at(i));
+        const bool paid = i == 0;
+        for (Visit &v : team.visits) {
+            do {
+                v.locker = pool.take(v.female, team.tee - 50, 24 * 60, &v.seq);
+            } while (outOfOrderLockers().contains(v.locker.toInt()));
+            v.checkin = team.tee - rng.range(25, 50);
+            v.checkout = paid ? team.tee + 290 : 0;
+        }
+        // The team pays on its first player's locker.
+        for (Visit &v : team.visits) {
+            v.jibulLocker = team.visits.first().locker;
+            v.jibulSeq = team.visits.first().seq;
+        }
+        if (paid)
+            team.visits[1].lounge = 48000;
+        for (const Visit &v : team.visits) {
+            w.addVisit(date, team, v, paid, stamp);
+            w.addCharges(date, team, v, paid);
+            w.addPostPaid(date, v, billSeq);
+        }
+        if (paid) {
+            ++payNo;
+            qint64 total = 0;
+            for (const Visit &v : team.visits) {
+                w.addBillLine(date, team, v, QStringLiteral("A"), payNo);
+                total += v.total();
+            }
+            payBill(w, rng, picks, date, team.visits.first(), total, payNo, QStringLiteral("A"),
+                    date + QStringLiteral("120500"));
+        } else {
+            for (const Visit &v : team.visits) {
+                db.exec(QStringLiteral("UPDATE HA200MS SET LOCKER_STAT = 'I', U_EMP_NO = 'SYS', "
+                                       "U_IP = :IP, U_DATE = :D WHERE LOCKER_NO = :L"),
+                        {{QStringLiteral("IP"), kSeedIp}, {QStringLiteral("D"), stamp},
+                         {QStringLiteral("L"), v.locker}});
+            }
+        }
+    }
+}
+
+qint64 seedVolumeDay(db::Database &db, const QDate &day, const VolumeContext &context)
+{
+    const QList<MemberRef> &members = context.members;
+    const TeeCodes &codes = context.codes;
+    const QList<CardPick> &picks = context.picks;
+    const QList<int> &tees = context.tees;
+    const QString date = ymd(day);
+    Rng rng(quint32(day.toJulianDay()) * 2654435761u);
+    const bool weekend = day.dayOfWeek() >= 6;
+    db::Transaction tx(db);
+    Writers w(db);
+    LockerPool pool(rng);
+    const QString stamp = ymd(day.addDays(-3)) + QStringLiteral("100000");
+    const QString payStamp = date + QStringLiteral("150000");
+
+    // About 400 players: choose the booked tee times, then the team sizes.
+    int target = rng.range(weekend ? 400 : 360, weekend ? 440 : 410);
+    GreenFeeTaxes greenFeeTaxes(db);
+    int rsvSeq = 0, rentalCount = 0, postBill = 0, payNo = 0;
+    for (int tee : tees) {
+        for (const QString &course : {QStringLiteral("IC"), QStringLiteral("OC")}) {
+            // Fill the sheet evenly so that the target is met by the last tee time.
+            const int slotsLeft = int(tees.size()) * 2
+                                  - (int(tees.indexOf(tee)) * 2
+                                     + (course == QLatin1String("OC") ? 1 : 0));
+            const int wantTeams = (target + 3) / 4;
+            const bool booked = target > 0 && rng.range(1, slotsLeft) <= wantTeams + 1;
+            w.teeSheet.add({date, course, hhmm(tee), booked ? codes.booked : codes.open,
+                            buCode(tee)});
+            if (!booked)
+                continue;
+            Team team;
+            team.course = course;
+            team.tee = tee;
+            team.rsvNo = rsvNumber(day, ++rsvSeq);
+            const int r = rng.range(0, 99);
+            const int players = qMin(target, r < 72 ? 4 : (r < 92 ? 3 : 2));
+            if (players <= 0)
+                continue;
+            target -= players;
+            fillTeam(team, rng, greenFeeTaxes, members, players, weekend, rentalCount);
+            for (Visit &v : team.visits) {
+                v.checkin = tee - rng.range(20, 60);
+                v.checkout = tee + rng.range(270, 320);
+                v.locker = pool.take(v.female, v.checkin, v.checkout, &v.seq);
+                if (rng.chance(18))
+                    v.lounge = 1000 * rng.range(12, 90);
+                if (rng.chance(12))
+                    v.shade = 1000 * rng.range(5, 30);
+            }
+            const Visit &first = team.visits.first();
+            w.addReservation(date, team, codes.booked, first.name, first.memberNo,
+                             first.charge, players, first.name, mobile(rng), QString(),
+                             stamp);
+            const bool teamBill = rng.chance(65);
+            for (Visit &v : team.visits) {
+                v.jibulLocker = teamBill ? first.locker : v.locker;
+                v.jibulSeq = teamBill ? first.seq : v.seq;
+            }
+            for (const Visit &v : team.visits) {
+                w.addVisit(date, team, v, true, stamp);
+                w.addCharges(date, team, v, true);
+                w.addPostPaid(date, v, postBill);
+            }
+            if (teamBill) {
+                ++payNo;
+                qint64 total = 0;
+                for (const Visit &v : team.visits) {
+                    w.addBillLine(date, team, v, QStringLiteral("A"), payNo);
+                    total += v.total();
+                }
+                payBill(w, rng, picks, date, first, total, payNo, QStringLiteral("A"),
+                        payStamp);
+            } else {
+                for (const Visit &v : team.visits) {
+                    w.addBillLine(date, team, v, QStringLiteral("B"), ++payNo);
+                    payBill(w, rng, picks, date, v, v.total(), payNo, QStringLiteral("B"),
+                            payStamp);
+                }
+            }
+        }
+    }
+    w.dayStatus.add({date, QStringLiteral("Y"), kDemoEmpNo, date + QStringLiteral("213000")});
+    tx.commit();
+    return w.rows();
+}
+
+} // namespace server::demo
