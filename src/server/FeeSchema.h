@@ -19,7 +19,9 @@
 namespace server {
 
 // The tables step 3 of the schema creates (upper case), their columns, keys and indexes, for
-// the schema's checks (Schema.h). A database gets them from server::upgradeSchema.
+// the schema's checks (Schema.h). A database gets them from server::upgradeSchema. The same
+// as schemaObjects(), schemaColumns() and schemaIndexes() give for these tables (the fee
+// tables are described like every other table, SchemaTables.h); unknown names give nothing.
 QStringList feeSchemaObjects();
 QList<SchemaColumn> feeSchemaColumns(const QString &object);
 QList<SchemaIndex> feeSchemaIndexes(const QString &object);

@@ -1,9 +1,7 @@
 #include "server/Schema.h"
 
-#include "server/FeeSchema.h"
 #include "server/SchemaSteps.h"
-
-#include <QRegularExpression>
+#include "server/SchemaTables.h"
 
 // The database schema, the same on SQLite and PostgreSQL.
 //
@@ -17,19 +15,21 @@
 // Every table carries the audit columns U_EMP_NO, U_IP and U_DATE (yyyymmddhhmmss), but for
 // the two bookkeeping tables SCHEMA_VERSION and NUMBER_COUNTER.
 //
+// The fee tables (HK0x0MS) are described with them, in FeeSchema.cpp.
+//
 // HA200MS is addressed as TVUSER.HA200MS by the old client text; here it is the plain table
 // HA200MS of the connection's own schema.
 //
 // Tables of our own design (not named by the screens):
 //   ZX000MS  code groups (the heads of ZX010MS)
 //   CA030MS  reservation deposits (FN_DZH030_02)
-//   CA023MS  mobile-coupon dispatch queue (package meal coupons)
 //   HA071MS  bill-number register: one row per issued bill number and business date
 //   HA080MS  gift-certificate uses of a bill
 //   HA081MS  group (event) post-pay ledger
 //   HA082MS  hotel folio / room-charge transfers
-//   HA083MS  fee-change history
+//   HA015HS  fee-change history of a visit
 //   HA084MS  prepaid-card top-ups
+//   SM010MS  outbox of text messages (package meal coupons), taken by the sender
 //
 // ZX010MS has a SORT_SEQ column: the order in which the codes of a group were entered.
 // Combos list codes ORDER BY SORT_SEQ (first and second entries are defaults for some groups).
@@ -39,32 +39,21 @@ namespace server {
 namespace {
 
 // ------------------------------------------------------------------------------------------
-// Table model
+// Tables, in the notation of SchemaTables.h. A table a later step makes is one more entry here
+// (a fee table one in FeeSchema.cpp); a column a later step adds goes after "|" in the
+// table's entry.
 
-// Columns are written "NAME" (TEXT), "NAME:I" (BIGINT) or "NAME:B" (large object);
-// "NAME{1-9}" stands for NAME1 … NAME9.
-struct TableDef
-{
-    const char *name;
-    const char *columns;
-    const char *key;      // primary key columns, comma separated
-    const char *uniques;  // unique indexes UX_<table>_<n>: "A,B;C,D"
-    const char *indexes;  // plain indexes IX_<table>_<n>: "A,B;C"
-    bool audit = true;    // followed by U_EMP_NO, U_IP and U_DATE
-};
-
-const TableDef kTables[] = {
+const SchemaTableDef kTables[] = {
     // --- Framework, menu, rights, codes ---------------------------------------------------
-    {"ZX000MS", "HEAD HEAD_NAME REMARKS SORT_SEQ:I", "HEAD", "", ""},
-    {"ZX010MS", "HEAD DETAIL DETAIL_NAME ITEM{1-15} SORT_SEQ:I", "HEAD,DETAIL", "", ""},
-    {"ZA010MS", "EMP_NO EMP_NAME PASSWORD_CODE DEPT_NAME RETIRE_DATE", "EMP_NO", "", ""},
-    {"ZA040MS", "PROJECT_ID MENU_ID MENU_NAME DISPLAY_SEQ:I", "PROJECT_ID,MENU_ID", "", ""},
+    {"ZX000MS", "HEAD HEAD_NAME REMARKS SORT_SEQ:I", "HEAD"},
+    {"ZX010MS", "HEAD DETAIL DETAIL_NAME ITEM{1-15} SORT_SEQ:I", "HEAD,DETAIL"},
+    {"ZA010MS", "EMP_NO EMP_NAME PASSWORD_CODE DEPT_NAME RETIRE_DATE", "EMP_NO"},
+    {"ZA040MS", "PROJECT_ID MENU_ID MENU_NAME DISPLAY_SEQ:I", "PROJECT_ID,MENU_ID"},
     {"ZA050MS", "PROJECT_ID MENU_ID PROGRAM_ID PROGRAM_NAME DISPLAY_SEQ:I",
      "PROJECT_ID,MENU_ID,PROGRAM_ID", "", "PROJECT_ID,PROGRAM_ID"},
-    {"ZA130MS", "EMP_NO PROJECT_ID PROJECT_LEVEL", "EMP_NO,PROJECT_ID", "", ""},
-    {"ZA140MS", "PROJECT_ID PROJECT_LEVEL PROGRAM_ID", "PROJECT_ID,PROJECT_LEVEL,PROGRAM_ID", "",
-     ""},
-    {"ZA150MS", "EMP_NO PROJECT_ID PROGRAM_ID ADD_YN", "EMP_NO,PROJECT_ID,PROGRAM_ID", "", ""},
+    {"ZA130MS", "EMP_NO PROJECT_ID PROJECT_LEVEL", "EMP_NO,PROJECT_ID"},
+    {"ZA140MS", "PROJECT_ID PROJECT_LEVEL PROGRAM_ID", "PROJECT_ID,PROJECT_LEVEL,PROGRAM_ID"},
+    {"ZA150MS", "EMP_NO PROJECT_ID PROGRAM_ID ADD_YN", "EMP_NO,PROJECT_ID,PROGRAM_ID"},
 
     // --- Members, events, reservations, credit --------------------------------------------
     {"BB010MS",
@@ -73,15 +62,15 @@ const TableDef kTables[] = {
      "HOME_TEL_NO HOME_ZIP_CODE HOME_ADDR1 HOME_ADDR2 OFFICE_TEL_NO OFFICE_FAX OFFICE_ZIP_CODE "
      "OFFICE_ADDR1 OFFICE_ADDR2 MOBILE_NO",
      "MEMBER_NO", "", "MEMBER_NAME;MAIN_MEMBER_NO"},
-    {"BX010MS", "MEMBER_NO MEMBER_PHOTO:B", "MEMBER_NO", "", ""},
-    {"BA040MS", "MEMBER_NO MEMBER_NAME", "MEMBER_NO", "", ""},
-    {"AA010MS", "MEMBER_NO SALEINLOT_CNT:I", "MEMBER_NO", "", ""},
-    {"AD010MS", "SALES_EMP_NO SALES_EMP_NAME", "SALES_EMP_NO", "", ""},
+    {"BX010MS", "MEMBER_NO MEMBER_PHOTO:B", "MEMBER_NO"},
+    {"BA040MS", "MEMBER_NO MEMBER_NAME", "MEMBER_NO"},
+    {"AA010MS", "MEMBER_NO SALEINLOT_CNT:I", "MEMBER_NO"},
+    {"AD010MS", "SALES_EMP_NO SALES_EMP_NAME", "SALES_EMP_NO"},
     {"FA010MS",
      "EVENT_NO EVENT_NAME DATE_FROM DATE_TO MEMBER_NO EMP_CONTRACT_NO EMP_FACING_NO "
      "CANCEL_DATE CONFIRM_DATE TEAM_CNT:I PERSON_CNT:I",
      "EVENT_NO", "", "DATE_FROM"},
-    {"FA010HH", "EVENT_NO GOLF_REMARKS", "EVENT_NO", "", ""},
+    {"FA010HH", "EVENT_NO GOLF_REMARKS", "EVENT_NO"},
     {"CA020MS",
      "RSV_NO COME_DATE COURSE_CODE COME_TIME STATUS_CODE GUEST_NAME MEMBER_NO CHARGE_GUBUN "
      "RATE_GUBUN VIP_YN GUEST_TYPE PERSON_CNT:I RSV_GUBUN ACCEPT_NO ACCEPT_NAME ACCEPT_TEL_NO "
@@ -91,13 +80,12 @@ const TableDef kTables[] = {
      "RSV_NO UPJANG_CODE FOOD_YN PKG_RSV_NO REMARKS COME_DATE COME_TIME CHARGE_GUBUN GUEST_NAME "
      "TEL_NO COUPON_NO",
      "RSV_NO,UPJANG_CODE", "", "PKG_RSV_NO;COME_DATE"},
-    {"CA010MS", "PKG_RSV_NO UPJANG_CODE GUEST_NAME CHECKIN_DATE CHECKOUT_DATE", "PKG_RSV_NO", "",
-     ""},
+    {"CA010MS", "PKG_RSV_NO UPJANG_CODE GUEST_NAME CHECKIN_DATE CHECKOUT_DATE", "PKG_RSV_NO"},
     {"CC060MS", "MEMBER_NO SEQ_NO:I CANCEL_YN LIMIT_BGN_DATE LIMIT_END_DATE LIMIT_REMARK",
-     "MEMBER_NO,SEQ_NO", "", ""},
+     "MEMBER_NO,SEQ_NO"},
     {"CX032MS", "USE_DATE COURSE_CODE TEE_TIME STATUS_CODE BU_CODE",
-     "USE_DATE,COURSE_CODE,TEE_TIME", "", ""},
-    {"KB010MS", "MEMBER_NO MEMBER_NAME DATE_TO TRUST_YN LIMIT_AMT:I", "MEMBER_NO", "", ""},
+     "USE_DATE,COURSE_CODE,TEE_TIME"},
+    {"KB010MS", "MEMBER_NO MEMBER_NAME DATE_TO TRUST_YN LIMIT_AMT:I", "MEMBER_NO"},
 
     // --- Hotel ----------------------------------------------------------------------------
     {"DA010MS",
@@ -105,14 +93,14 @@ const TableDef kTables[] = {
      "CHECKOUT_DATE MOBILE_TEL",
      "UPJANG_CODE,RSV_NO,MANAGE_NO", "", "UPJANG_CODE,ROOM_NO"},
     {"DA050DT", "UPJANG_CODE RSV_NO MANAGE_NO MENU_CODE TO_UPJANG_CODE TO_RSV_NO TO_MANAGE_NO",
-     "UPJANG_CODE,RSV_NO,MANAGE_NO,MENU_CODE", "", ""},
-    {"DZ021MS", "UPJANG_CODE DONG_GUBUN DONG_NAME EXIST_ROOM", "UPJANG_CODE,DONG_GUBUN", "", ""},
+     "UPJANG_CODE,RSV_NO,MANAGE_NO,MENU_CODE"},
+    {"DZ021MS", "UPJANG_CODE DONG_GUBUN DONG_NAME EXIST_ROOM", "UPJANG_CODE,DONG_GUBUN"},
 
     // --- Business places, POS, card and cash-receipt records ------------------------------
-    {"JA010MS", "UPJANG_CODE UPJANG_NAME", "UPJANG_CODE", "", ""},
+    {"JA010MS", "UPJANG_CODE UPJANG_NAME", "UPJANG_CODE"},
     {"JA010DT", "UPJANG_CODE POS_NO CARD_TID RECEIPT_REMARK1 RECEIPT_REMARK2 RECEIPT_REMARK3",
-     "UPJANG_CODE,POS_NO", "", ""},
-    {"JA020MS", "UPJANG_CODE POS_NO MULTI_UPJANG_CODE MULTI_POS_NO", "UPJANG_CODE,POS_NO", "", ""},
+     "UPJANG_CODE,POS_NO"},
+    {"JA020MS", "UPJANG_CODE POS_NO MULTI_UPJANG_CODE MULTI_POS_NO", "UPJANG_CODE,POS_NO"},
     {"JB010MS", "UPJANG_CODE MENU_CODE MENU_GUBUN_CODE MENU_NAME UNIT_AMT:I USE_YN",
      "UPJANG_CODE,MENU_CODE", "", "UPJANG_CODE,MENU_GUBUN_CODE"},
     {"IA010MS",
@@ -120,7 +108,7 @@ const TableDef kTables[] = {
      "DC_RATE:I DC_AMT:I SALE_AMT:I NET_AMT:I VAT_AMT:I COOK_METHOD",
      "SALE_DATE,UPJANG_CODE,POS_NO,BILL_NO,BILL_SEQ", "", "UPJANG_CODE,SALE_DATE"},
     {"IA020MS", "SALE_DATE UPJANG_CODE POS_NO BILL_NO PAY_SEQ:I PAY_CODE SALE_AMT:I REMARKS",
-     "SALE_DATE,UPJANG_CODE,POS_NO,BILL_NO,PAY_SEQ", "", ""},
+     "SALE_DATE,UPJANG_CODE,POS_NO,BILL_NO,PAY_SEQ"},
     {"IA030MS",
      "SALE_DATE UPJANG_CODE POS_NO BILL_NO PAY_SEQ:I SALE_YN AGREE_YN SALE_AMT:I CARD_NO "
      "VALID_THRU HALBU_MONTH AGREE_NO ORG_AGREE_NO CARD_COMPANY_CODE CARD_COMPANY_NAME "
@@ -130,11 +118,11 @@ const TableDef kTables[] = {
     {"IA030DT",
      "SALE_DATE UPJANG_CODE POS_NO BILL_NO SALE_YN PAY_SEQ:I SALE_AMT:I CARD_NO AGREE_NO "
      "SIGN_IMAGE:B",
-     "SALE_DATE,UPJANG_CODE,POS_NO,BILL_NO,SALE_YN,PAY_SEQ", "", ""},
+     "SALE_DATE,UPJANG_CODE,POS_NO,BILL_NO,SALE_YN,PAY_SEQ"},
     {"IA035MS",
      "SALE_DATE UPJANG_CODE POS_NO BILL_NO PAY_SEQ:I SALE_YN AGREE_YN INDIVIDUAL_YN CARD_NO "
      "AGREE_AMT:I AGREE_NO AGREE_DATE TRACK_TWO",
-     "SALE_DATE,UPJANG_CODE,POS_NO,BILL_NO,PAY_SEQ", "", ""},
+     "SALE_DATE,UPJANG_CODE,POS_NO,BILL_NO,PAY_SEQ"},
 
     // --- Golf front -----------------------------------------------------------------------
     {"HA010MS",
@@ -186,17 +174,19 @@ const TableDef kTables[] = {
      "LOCKER_NO_PLUS GOLF_SHOP:I REMARKS IO_GUBUN COME_TIME",
      "SALE_DATE,LOCKER_NO,LOCKER_SEQ", "", "SALE_DATE,PAY_NO;SALE_DATE,IO_GUBUN,COME_TIME"},
     {"HA071MS", "SALE_DATE PAY_GUBUN PAY_NO:I LOCKER_NO LOCKER_SEQ:I PAY_UNIT",
-     "SALE_DATE,PAY_GUBUN,PAY_NO", "", ""},
-    {"HA090MS", "SALE_DATE LOCKER_NO LOCKER_SEQ:I", "SALE_DATE,LOCKER_NO,LOCKER_SEQ", "", ""},
+     "SALE_DATE,PAY_GUBUN,PAY_NO"},
+    {"HA090MS", "SALE_DATE LOCKER_NO LOCKER_SEQ:I", "SALE_DATE,LOCKER_NO,LOCKER_SEQ"},
     {"HA100MS",
      "SALE_DATE LOCKER_NO LOCKER_SEQ:I ITEM_SEQ:I ITEM_NAME UNIT_AMT:I ITEM_QTY:I ITEM_AMT:I",
-     "SALE_DATE,LOCKER_NO,LOCKER_SEQ,ITEM_SEQ", "", ""},
+     "SALE_DATE,LOCKER_NO,LOCKER_SEQ,ITEM_SEQ"},
     {"HA101MS", "SALE_DATE LOCKER_NO LOCKER_SEQ:I ITEM_SEQ:I LOCKER_NO_PLUS ITEM_NAME ITEM_AMT:I",
      "SALE_DATE,LOCKER_NO,LOCKER_SEQ,ITEM_SEQ", "", "SALE_DATE,LOCKER_NO_PLUS;LOCKER_NO_PLUS"},
-    {"HA200MS", "LOCKER_NO DIVIDE_CODE LOCKER_STAT BU_GUBUN DISPLAY_SEQ:I", "LOCKER_NO", "", ""},
+    // HOLD_IP, HOLD_EMP_NO: the desk that holds the locker in state "M".
+    {"HA200MS", "LOCKER_NO DIVIDE_CODE LOCKER_STAT BU_GUBUN DISPLAY_SEQ:I | HOLD_IP HOLD_EMP_NO",
+     "LOCKER_NO"},
     {"HC010MS",
      "SALE_DATE CLOSE_YN CLOSE_EMP_NO CLOSE_DATE CANCEL_EMP_NO CANCEL_EMP_NAME CANCEL_DATE",
-     "SALE_DATE", "", ""},
+     "SALE_DATE"},
 
     // --- Course records -------------------------------------------------------------------
     {"HD010MS",
@@ -207,19 +197,19 @@ const TableDef kTables[] = {
      "GAME_DATE SEQ_NO:I MEMBER_NAME MEMBER_NO RECORD_GUBUN RECORD_COURSE RECORD_HOLE "
      "RECORD_TIME RECORD_ROAD:I RECORD_WEATHER ID_NO TEL_NO ZIP_CODE ADDR1 ADDR2 "
      "CADY_NAME{1-4} COME_NAME{1-3} USE_BALL USE_CLUB RECORD_DETAIL ISSUE_YN RECORD_REMARK",
-     "GAME_DATE,SEQ_NO", "", ""},
+     "GAME_DATE,SEQ_NO"},
     {"HD030MS", "GAME_NAME GAME_DATE IN_COURSE_GUBUN OUT_COURSE_GUBUN", "GAME_NAME,GAME_DATE", "",
      "GAME_DATE"},
     {"HD030DT",
      "GAME_NAME GAME_DATE SEQ_NO:I PLAY_NAME IN_HOLE_{1-9}:I IN_HOLE_TOT:I OUT_HOLE_{1-9}:I "
      "OUT_HOLE_TOT:I HOLE_TOT:I",
-     "GAME_NAME,GAME_DATE,SEQ_NO", "", ""},
+     "GAME_NAME,GAME_DATE,SEQ_NO"},
     {"HD040MS",
      "MEMBER_NO MEMBER_NAME CAR_NO EVENT_NAME DRIVER_{1-3} IRON_{1-3} PUTTER_{1-3} "
      "DRIVER_ROAD_{1-2}:I IRON_ROAD:I APPROACH_ROAD:I USE_WEDGE USE_CADYBAG USE_BALL "
      "CHARACTER_GUBUN SPEED_GUBUN ROUNDING_GUBUN CALL_CADYNAME CADY_CARE_GUBUN LANG_USE_GUBUN "
      "ROUNDING_ATMO CADY_SERV_GUBUN MEMBER_REMARK",
-     "MEMBER_NO", "", ""},
+     "MEMBER_NO"},
     {"HD040DT",
      "MEMBER_NO GAME_DATE IN_COURSE_GUBUN IN_HOLE_TOT:I OUT_COURSE_GUBUN OUT_HOLE_TOT:I "
      "HOLE_TOT:I CADY_NO TODAY_REMARK",
@@ -229,7 +219,7 @@ const TableDef kTables[] = {
      "LOSS_NAME LOSS_JOB LOSS_TEL_NO LOSS_ID_NO LOSS_ZIP_CODE LOSS_ADDR1 LOSS_ADDR2 "
      "OFFENSE_NAME OFFENSE_JOB OFFENSE_TEL_NO OFFENSE_ID_NO OFFENSE_ZIP_CODE OFFENSE_ADDR1 "
      "OFFENSE_ADDR2 TROB_REMARK TROB_INJURY TROB_AFTER COME_NAME{1-3}",
-     "TROB_DATE,SEQ_NO", "", ""},
+     "TROB_DATE,SEQ_NO"},
 
     // --- Staff and equipment --------------------------------------------------------------
     {"HE010MS",
@@ -240,7 +230,7 @@ const TableDef kTables[] = {
      "WINTER_WORK_GUBUN CAREER LAST_SCHOOL JUNGONG HEIGHT:I WEIGHT:I EYESIGHT_LEFT "
      "EYESIGHT_RIGHT WEDDING_YN ENG_LEVEL JAP_LEVEL TEUKGI CHIME",
      "CADY_NO", "", "JAEJIK_GUBUN"},
-    {"HE020MS", "WORK_DATE CADY_NO WORK_GUBUN REMARK", "WORK_DATE,CADY_NO", "", ""},
+    {"HE020MS", "WORK_DATE CADY_NO WORK_GUBUN REMARK", "WORK_DATE,CADY_NO"},
     {"HE030MS", "WORK_DATE CADY_NO SEQ_NO:I PENALTY_GUBUN PENALTY REMARK",
      "WORK_DATE,CADY_NO,SEQ_NO", "", "CADY_NO,WORK_DATE"},
     {"HF010MS",
@@ -248,18 +238,13 @@ const TableDef kTables[] = {
      "TEE_AREA_TOT:I TEE_YDS{1-4}:I TEE_AREA{1-4}:I FW_AREA:I ROUGH_AREA_TOT:I ROUGH_AREA1:I "
      "ROUGH_AREA2:I BUK_AREA_TOT:I BUK_GN_AREA{1-5}:I BUK_FW_AREA{1-5}:I POND_AREA:I "
      "POND_TON:I POND_DEEP:I HAZARD:I CCTV_QTY:I TOP_QTY:I MAP_QTY:I WASH_QTY:I TONG_QTY:I",
-     "COURSE_GUBUN,HOLE", "", ""},
-    {"HG010MS", "CART_NO CART_NAME RUN_YN REMARK", "CART_NO", "", ""},
+     "COURSE_GUBUN,HOLE"},
+    {"HG010MS", "CART_NO CART_NAME RUN_YN REMARK", "CART_NO"},
 
     // --- Tables the procedures need -------------------------------------------------------
     // Reservation deposits; refunds are negative rows. FN_DZH030_02 = their sum.
     {"CA030MS", "RSV_NO SEQ_NO:I DEPOSIT_DATE PAY_CODE DEPOSIT_AMT:I DEPOSITOR_NAME REMARKS",
      "RSV_NO,SEQ_NO", "", "DEPOSIT_DATE"},
-    // Mobile coupons waiting to be sent (SEND_STAT "R" ready, "S" sent, "F" failed).
-    {"CA023MS",
-     "RSV_NO UPJANG_CODE SEQ_NO:I GUBUN COUPON_NO CHARGE_NAME COME_DATE COME_TIME GUEST_NAME "
-     "TEL_NO MESSAGE REMARKS SEND_STAT REQ_DATE SEND_DATE SEND_RESULT",
-     "RSV_NO,UPJANG_CODE,SEQ_NO", "", "SEND_STAT,REQ_DATE"},
     {"HA080MS", "SALE_DATE UPJANG_CODE POS_NO BILL_NO SEQ_NO:I PUB_NO PUB_KIND PUB_AMT:I USE_AMT:I",
      "SALE_DATE,UPJANG_CODE,POS_NO,BILL_NO,SEQ_NO", "", "PUB_NO"},
     {"HA081MS", "SALE_DATE EVENT_NO SEQ_NO:I LOCKER_NO LOCKER_SEQ:I PAY_NO:I DEFERED_AMT:I REMARKS",
@@ -270,34 +255,35 @@ const TableDef kTables[] = {
      "FIRST_RSV_NO FIRST_MANAGE_NO FIRST_TASK_DATE",
      "TASK_DATE,RAISE_UPJANG_CODE,LOCKER_NO,LOCKER_SEQ,SEQ_NO", "",
      "UPJANG_CODE,RSV_NO,MANAGE_NO;CO_UPJANG_CODE,CO_RSV_NO,CO_MANAGE_NO"},
-    {"HA083MS",
-     "SALE_DATE LOCKER_NO LOCKER_SEQ:I SEQ_NO:I COME_COURSE COME_TIME COME_NAME MEMBER_NO "
+    {"HA015HS",
+     "SALE_DATE LOCKER_NO LOCKER_SEQ CHANGE_SEQ:I COME_COURSE COME_TIME COME_NAME MEMBER_NO "
      "GUEST_TYPE BEFORE_BUSINESS_GUBUN BEFORE_CHARGE_GUBUN BEFORE_RATE_GUBUN BEFORE_ROUND_GUBUN "
      "BEFORE_DETAIL_GUBUN AFTER_BUSINESS_GUBUN AFTER_CHARGE_GUBUN AFTER_RATE_GUBUN "
-     "AFTER_ROUND_GUBUN AFTER_DETAIL_GUBUN CHANGE_EMP_NO CHANGE_EMP_NAME CHANGE_REMARK",
-     "SALE_DATE,LOCKER_NO,LOCKER_SEQ,SEQ_NO", "", ""},
+     "AFTER_ROUND_GUBUN AFTER_DETAIL_GUBUN BEFORE_GREEN_FEE:I AFTER_GREEN_FEE:I CHANGE_EMP_NO "
+     "CHANGE_EMP_NAME CHANGE_REMARK CHANGE_IP CHANGE_DATE",
+     "SALE_DATE,LOCKER_NO,LOCKER_SEQ,CHANGE_SEQ"},
     {"HA084MS", "SALE_DATE LOCKER_NO LOCKER_SEQ:I SEQ_NO:I SUNBUL_AMT:I SUNBUL_CARDNO",
      "SALE_DATE,LOCKER_NO,LOCKER_SEQ,SEQ_NO", "", "SUNBUL_CARDNO"},
+    // Text messages to send: STATUS "W" waiting, "S" sent, "F" given up; REF_KEY (the coupon
+    // number) once per kind.
+    {"SM010MS",
+     "MSG_NO:I MSG_KIND! REF_KEY! PHONE_NO! MSG_TEXT STATUS! TRY_CNT:I! LAST_ERROR CREATED_DATE "
+     "SENT_DATE",
+     "MSG_NO", "MSG_KIND,REF_KEY", "STATUS"},
 };
 
 // Bookkeeping tables: no audit columns but the date of the last change.
 //   SCHEMA_VERSION  the step the schema has reached (one row)
 //   NUMBER_COUNTER  the number allocator's counters: the last number of each series
-const TableDef kBookkeeping[] = {
-    {"SCHEMA_VERSION", "VERSION:I U_DATE", "", "", "", false},
-    {"NUMBER_COUNTER", "COUNTER_KEY LAST_NO:I U_DATE", "COUNTER_KEY", "", "", false},
+const SchemaTableDef kBookkeeping[] = {
+    {"SCHEMA_VERSION", "VERSION:I! U_DATE", "", "", "", false},
+    {"NUMBER_COUNTER", "COUNTER_KEY LAST_NO:I! U_DATE", "COUNTER_KEY", "", "", false},
 };
 
 // ------------------------------------------------------------------------------------------
 // Views: their columns (the queries are in the step texts).
 
-struct ViewDef
-{
-    const char *name;
-    const char *columns;
-};
-
-const ViewDef kViews[] = {
+const SchemaViewDef kViews[] = {
     // Members with the main membership's member as representative.
     {"BB010VE",
      "MEMBER_NO MEMBER_NAME MAIN_MEMBER_NO MAIN_MEMBER_NAME GOLF_CODE GOLF_RATE_CODE ID_NO "
@@ -324,84 +310,11 @@ const ViewDef kViews[] = {
      "OUT_HOLE_TOT HOLE_TOT HANDICAP NET"},
 };
 
-// ------------------------------------------------------------------------------------------
-// Column lists
-
-const QStringList kAudit{QStringLiteral("U_EMP_NO"), QStringLiteral("U_IP"),
-                         QStringLiteral("U_DATE")};
-
-// Expands "A B:I C{1-3}" into (name, type) pairs; type "TEXT", "BIGINT" or "BLOB".
-QList<SchemaColumn> expandColumns(const QString &columnText)
+const SchemaTableDef *findTable(const QString &object)
 {
-    static const QRegularExpression range(QStringLiteral("^(.*)\\{(\\d+)-(\\d+)\\}(.*)$"));
-    QList<SchemaColumn> out;
-    const QStringList tokens = columnText.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    for (const QString &token : tokens) {
-        QString name = token;
-        QString type = QStringLiteral("TEXT");
-        const qsizetype colon = token.indexOf(QLatin1Char(':'));
-        if (colon >= 0) {
-            name = token.left(colon);
-            const QString t = token.mid(colon + 1);
-            type = t == QLatin1String("I") ? QStringLiteral("BIGINT") : QStringLiteral("BLOB");
-        }
-        const QRegularExpressionMatch m = range.match(name);
-        if (m.hasMatch()) {
-            for (int i = m.captured(2).toInt(); i <= m.captured(3).toInt(); ++i)
-                out.append({m.captured(1) + QString::number(i) + m.captured(4), type});
-        } else {
-            out.append({name, type});
-        }
-    }
-    return out;
-}
-
-QList<SchemaColumn> tableColumns(const TableDef &t)
-{
-    QList<SchemaColumn> cols = expandColumns(QString::fromLatin1(t.columns));
-    if (t.audit) {
-        for (const QString &a : kAudit) cols.append({a, QStringLiteral("TEXT")});
-    }
-    return cols;
-}
-
-QStringList splitList(const char *text, char sep)
-{
-    return QString::fromLatin1(text).split(QLatin1Char(sep), Qt::SkipEmptyParts);
-}
-
-QList<SchemaIndex> tableIndexes(const TableDef &t)
-{
-    const QString name = QString::fromLatin1(t.name);
-    QList<SchemaIndex> out;
-    if (*t.key)
-        out.append({QStringLiteral("PK_") + name, true, splitList(t.key, ',')});
-    int n = 0;
-    for (const QString &u : splitList(t.uniques, ';'))
-        out.append({QStringLiteral("UX_%1_%2").arg(name).arg(++n), true, u.split(u',')});
-    n = 0;
-    for (const QString &i : splitList(t.indexes, ';'))
-        out.append({QStringLiteral("IX_%1_%2").arg(name).arg(++n), false, i.split(u',')});
-    return out;
-}
-
-const TableDef *findTable(const QString &object)
-{
-    for (const TableDef &t : kBookkeeping) {
-        if (object.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0) return &t;
-    }
-    for (const TableDef &t : kTables) {
-        if (object.compare(QLatin1String(t.name), Qt::CaseInsensitive) == 0) return &t;
-    }
-    return nullptr;
-}
-
-const ViewDef *findView(const QString &object)
-{
-    for (const ViewDef &v : kViews) {
-        if (object.compare(QLatin1String(v.name), Qt::CaseInsensitive) == 0) return &v;
-    }
-    return nullptr;
+    if (const SchemaTableDef *t = findSchemaTable(kBookkeeping, object)) return t;
+    if (const SchemaTableDef *t = findSchemaTable(kTables, object)) return t;
+    return findSchemaTable(feeSchemaTables(), object);
 }
 
 // ------------------------------------------------------------------------------------------
@@ -492,30 +405,26 @@ QString schemaVersionMessage(db::Database &db)
 QStringList schemaObjects()
 {
     QStringList out{QStringLiteral("SCHEMA_VERSION")};
-    for (const TableDef &t : kTables) out << QString::fromLatin1(t.name);
-    for (const ViewDef &v : kViews) out << QString::fromLatin1(v.name);
-    out << feeSchemaObjects();
+    for (const SchemaTableDef &t : kTables) out << QString::fromLatin1(t.name);
+    for (const SchemaViewDef &v : kViews) out << QString::fromLatin1(v.name);
+    for (const SchemaTableDef &t : feeSchemaTables()) out << QString::fromLatin1(t.name);
     out << QStringLiteral("NUMBER_COUNTER");
     return out;
 }
 
-bool isSchemaView(const QString &object) { return findView(object) != nullptr; }
+bool isSchemaView(const QString &object) { return findSchemaView(kViews, object) != nullptr; }
 
 QList<SchemaColumn> schemaColumns(const QString &object)
 {
-    if (const TableDef *t = findTable(object)) return tableColumns(*t);
-    if (const ViewDef *v = findView(object)) {
-        QList<SchemaColumn> cols = expandColumns(QString::fromLatin1(v->columns));
-        for (SchemaColumn &c : cols) c.type.clear();
-        return cols;
-    }
-    return feeSchemaColumns(object);
+    if (const SchemaTableDef *t = findTable(object)) return tableColumns(*t);
+    if (const SchemaViewDef *v = findSchemaView(kViews, object)) return viewColumns(*v);
+    return {};
 }
 
 QList<SchemaIndex> schemaIndexes(const QString &table)
 {
-    if (const TableDef *t = findTable(table)) return tableIndexes(*t);
-    return feeSchemaIndexes(table);
+    if (const SchemaTableDef *t = findTable(table)) return tableIndexes(*t);
+    return {};
 }
 
 }  // namespace server

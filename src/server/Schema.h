@@ -38,6 +38,7 @@ struct SchemaColumn
 {
     QString name;
     QString type;
+    bool notNull = false;  // NOT NULL: the primary key's columns and the few marked so
 };
 // The columns of one table or view of schemaObjects(), in order (empty for unknown names).
 QList<SchemaColumn> schemaColumns(const QString &object);

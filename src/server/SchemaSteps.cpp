@@ -1,6 +1,8 @@
 #include "server/SchemaSteps.h"
 
 #include <QFile>
+#include <QPair>
+#include <QRegularExpression>
 
 namespace server {
 
@@ -43,6 +45,27 @@ QStringList splitStatements(const QString &text)
     return out;
 }
 
+// "ALTER TABLE t ADD COLUMN c ...": the table and the column; empty when it is another statement.
+QPair<QString, QString> addedColumn(const QString &statement)
+{
+    static const QRegularExpression re(
+        QStringLiteral(R"(^\s*ALTER\s+TABLE\s+(\w+)\s+ADD\s+COLUMN\s+(\w+)\b)"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = re.match(statement);
+    if (!m.hasMatch()) return {};
+    return {m.captured(1), m.captured(2)};
+}
+
+bool hasColumn(db::Database &db, const QString &table, const QString &column)
+{
+    const QString sql = db.dialect().isPostgres()
+        ? QStringLiteral("SELECT COUNT(*) FROM information_schema.columns "
+                         "WHERE table_schema = current_schema() AND table_name = LOWER(:T) "
+                         "AND column_name = LOWER(:C)")
+        : QStringLiteral("SELECT COUNT(*) FROM pragma_table_info(:T) WHERE UPPER(name) = UPPER(:C)");
+    return db.scalar(sql, {{QStringLiteral("T"), table}, {QStringLiteral("C"), column}}).toInt() > 0;
+}
+
 }  // namespace
 
 const QList<SchemaStep> &schemaSteps()
@@ -52,6 +75,7 @@ const QList<SchemaStep> &schemaSteps()
         {2, "02-functions-pg.sql", true},
         {3, "03-fee-tables.sql", false},
         {4, "04-number-counter.sql", false},
+        {5, "05-frontdesk-records.sql", false},
     };
     return list;
 }
@@ -64,6 +88,8 @@ void applySchemaStep(db::Database &db, const SchemaStep &step)
     QString now;
     for (QString statement : schemaStepStatements(step)) {
         statement.replace(kBlob, db.dialect().blobType());
+        const QPair<QString, QString> added = addedColumn(statement);
+        if (!added.first.isEmpty() && hasColumn(db, added.first, added.second)) continue;
         const QStringList names = db::parseNamedSql(statement).names;
         if (names.isEmpty()) {
             db.execScript(statement);

@@ -7,6 +7,10 @@
 // bodies in $$ quotes are kept whole; lines that start with "--" are comments. A statement may
 // name :NOW, bound to the server's time when the step runs (yyyymmddhhmmss).
 //
+// Every step after the first can run again on a database that already has it (CREATE ... IF NOT
+// EXISTS, DROP ... IF EXISTS); "ALTER TABLE t ADD COLUMN c ..." is skipped when t already has c,
+// as SQLite knows no IF NOT EXISTS there.
+//
 // A change to the schema: a new file schema/NN-what.sql, a new entry at the end of
 // schemaSteps(), the description in Schema.cpp (or FeeSchema.cpp) brought up to date, and the
 // new step's digest pinned in tests/server/tst_schema.cpp.
