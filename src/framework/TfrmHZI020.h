@@ -3,7 +3,7 @@
 // the message "변경된 자료가 없습니다." for a Save without changes, a question before Cancel
 // discards changes, and Cancel disabling and clearing everything inside `panMain`.
 
-#include "framework/TfrmZZI080.h"
+#include "framework/TEditGridScreen.h"
 
 class TfrmHZI020 : public TEditGridScreen
 {

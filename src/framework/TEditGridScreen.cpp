@@ -1,4 +1,4 @@
-#include "framework/TfrmZZI080.h"
+#include "framework/TEditGridScreen.h"
 
 #include "framework/FormHelpers.h"
 
