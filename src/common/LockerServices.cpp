@@ -90,19 +90,85 @@ QString nextBillNo(const QString &payGubun, const QString &date)
     }
 }
 
-const char *kUpdateLockerStat =
-    "UPDATE HA200MS SET LOCKER_STAT = :NEW_STAT, U_DATE = %1, U_EMP_NO = :U_EMP_NO, "
-    "U_IP = :U_IP WHERE LOCKER_NO = :LOCKER_NO AND LOCKER_STAT = :EXPECTED";
-
-void prepareLockerStat(db::Query &q, const db::Dialect &dialect, const QString &lockerNo,
-                       const QString &expected, const QString &newStat, bool bySystem)
+// The one conditional statement of a state change. The holder columns follow the new state:
+// set to the desk entering "M", cleared on leaving it. An automatic change out of "M" also
+// requires the holder.
+void prepareLockerStat(db::Query &q, const db::Dialect &dialect, const TLockerDesk &desk,
+                       const QString &lockerNo, const QString &expected,
+                       const QString &newStat, bool bySystem)
 {
-    q.setSql(QString::fromLatin1(kUpdateLockerStat).arg(dialect.nowText()));
+    const bool entersHold = newStat == QLatin1String("M");
+    const bool holderOnly = bySystem && expected == QLatin1String("M") && !entersHold;
+    QString sql = QStringLiteral("UPDATE HA200MS SET LOCKER_STAT = :NEW_STAT, U_DATE = %1, "
+                                 "U_EMP_NO = :U_EMP_NO, U_IP = :U_IP, ")
+                      .arg(dialect.nowText());
+    sql += entersHold ? QStringLiteral("HOLD_IP = :HOLD_IP, HOLD_EMP_NO = :HOLD_EMP_NO ")
+                      : QStringLiteral("HOLD_IP = NULL, HOLD_EMP_NO = NULL ");
+    sql += QStringLiteral("WHERE LOCKER_NO = :LOCKER_NO AND LOCKER_STAT = :EXPECTED");
+    if (holderOnly)
+        sql += QStringLiteral(" AND HOLD_IP = :DESK_IP AND HOLD_EMP_NO = :DESK_EMP_NO");
+    q.setSql(sql);
     q.bind(QStringLiteral("NEW_STAT"), newStat)
-        .bind(QStringLiteral("U_EMP_NO"), bySystem ? QStringLiteral("SYS") : EmpNo)
-        .bind(QStringLiteral("U_IP"), LocalIp)
+        .bind(QStringLiteral("U_EMP_NO"), bySystem ? QStringLiteral("SYS") : desk.empNo)
+        .bind(QStringLiteral("U_IP"), desk.ip)
         .bind(QStringLiteral("LOCKER_NO"), lockerNo)
         .bind(QStringLiteral("EXPECTED"), expected);
+    if (entersHold) {
+        q.bind(QStringLiteral("HOLD_IP"), desk.ip);
+        q.bind(QStringLiteral("HOLD_EMP_NO"), desk.empNo);
+    }
+    if (holderOnly) {
+        q.bind(QStringLiteral("DESK_IP"), desk.ip);
+        q.bind(QStringLiteral("DESK_EMP_NO"), desk.empNo);
+    }
+}
+
+// Why a conditional change found no row, read after the fact (the change itself is decided by
+// the UPDATE alone).
+TLockerChange whyUnchanged(db::Query &q, const TLockerDesk &desk, const QString &lockerNo,
+                           const QString &expected, const QString &newStat, bool bySystem)
+{
+    q.setSql(QStringLiteral("SELECT LOCKER_STAT, HOLD_IP, HOLD_EMP_NO FROM HA200MS "
+                            "WHERE LOCKER_NO = :LOCKER_NO"));
+    q.bind(QStringLiteral("LOCKER_NO"), lockerNo);
+    q.open();
+    if (!q.next()) {
+        q.close();
+        return TLockerChange::NoLocker;
+    }
+    const QString stat = q.value(0);
+    const TLockerDesk holder{q.value(1), q.value(2)};
+    q.close();
+    const bool holderOnly = bySystem && expected == QLatin1String("M")
+                            && newStat != QLatin1String("M");
+    if (!holderOnly)
+        return TLockerChange::OtherStat;
+    if (stat != QLatin1String("M"))
+        return TLockerChange::HoldReleased;
+    return holder == desk ? TLockerChange::OtherStat : TLockerChange::NotHolder;
+}
+
+TLockerChange changeOn(db::Query &q, const db::Dialect &dialect, const TLockerDesk &desk,
+                       const QString &lockerNo, const QString &expected,
+                       const QString &newStat, bool bySystem)
+{
+    if (lockerNo.isEmpty())
+        return TLockerChange::NoLocker;
+    if (expected.isEmpty() || newStat.isEmpty())
+        return TLockerChange::Failed;
+    prepareLockerStat(q, dialect, desk, lockerNo, expected, newStat, bySystem);
+    if (q.exec() > 0)
+        return TLockerChange::Changed;
+    return whyUnchanged(q, desk, lockerNo, expected, newStat, bySystem);
+}
+
+// The desk of a connection: its call context when it names one, else the signed-on desk.
+TLockerDesk deskOf(const db::Database &db)
+{
+    const db::CallContext &context = db.callContext();
+    if (!context.ip.isEmpty() || !context.empNo.isEmpty())
+        return {context.ip, context.empNo};
+    return CurrentLockerDesk();
 }
 
 } // namespace
@@ -386,28 +452,130 @@ QString GetLockerStat(const QString &lockerNo)
 bool SetLockerStat(db::Database &db, const QString &lockerNo, const QString &expected,
                    const QString &newStat, bool bySystem)
 {
-    if (lockerNo.isEmpty() || expected.isEmpty() || newStat.isEmpty())
-        return false;
-    db::Query q(db);
-    prepareLockerStat(q, db.dialect(), lockerNo, expected, newStat, bySystem);
-    return q.exec() > 0;
+    return ChangeLockerStat(db, deskOf(db), lockerNo, expected, newStat, bySystem)
+           == TLockerChange::Changed;
 }
 
 bool SetLockerStat(const QString &lockerNo, const QString &expected, const QString &newStat,
                    bool bySystem)
 {
-    if (lockerNo.isEmpty() || expected.isEmpty() || newStat.isEmpty())
-        return false;
+    return ChangeLockerStat(lockerNo, expected, newStat, bySystem) == TLockerChange::Changed;
+}
+
+// --- Locker holds ----------------------------------------------------------------------------
+
+TLockerDesk CurrentLockerDesk()
+{
+    return {LocalIp, EmpNo};
+}
+
+TLockerChange ChangeLockerStat(db::Database &db, const TLockerDesk &desk,
+                               const QString &lockerNo, const QString &expected,
+                               const QString &newStat, bool bySystem)
+{
+    db::Query q(db);
+    return changeOn(q, db.dialect(), desk, lockerNo, expected, newStat, bySystem);
+}
+
+TLockerChange ChangeLockerStat(const QString &lockerNo, const QString &expected,
+                               const QString &newStat, bool bySystem)
+{
+    if (lockerNo.isEmpty())
+        return TLockerChange::NoLocker;
+    if (expected.isEmpty() || newStat.isEmpty())
+        return TLockerChange::Failed;
     db::Query *q = common::sharedQuery(common::SharedQuery::Temp);
     if (!q)
-        return false;
+        return TLockerChange::Failed;
     common::QueryCloser closer(*q);
     try {
         q->close();
-        prepareLockerStat(*q, dataModule()->dbsDB.dialect(), lockerNo, expected, newStat,
-                          bySystem);
-        return q->exec() > 0;
+        return changeOn(*q, dataModule()->dbsDB.dialect(), CurrentLockerDesk(), lockerNo,
+                        expected, newStat, bySystem);
     } catch (const std::exception &) {
-        return false;
+        return TLockerChange::Failed;
+    }
+}
+
+QString LockerChangeMessage(TLockerChange result, const QString &lockerNo)
+{
+    const QString head = QStringLiteral("락카번호 ") + lockerNo + QStringLiteral("\r\r");
+    switch (result) {
+    case TLockerChange::Changed:
+        return {};
+    case TLockerChange::NoLocker:
+        return head + QStringLiteral("등록되지 않은 락카입니다.");
+    case TLockerChange::OtherStat:
+        return head + QStringLiteral("다른 자리에서 이 락카의 상태를 먼저 바꾸었습니다.\r"
+                                     "락카를 다시 선택하십시오.");
+    case TLockerChange::HoldReleased:
+        return head + QStringLiteral("이 자리에서 잡은 등록중(락)이 다른 자리에서 "
+                                     "해제되었습니다.\r락카를 다시 선택하십시오.");
+    case TLockerChange::NotHolder:
+        return head + QStringLiteral("다른 자리에서 이 락카를 잡았습니다.\r"
+                                     "이 자리의 등록중(락)은 해제되었으니 락카를 다시 "
+                                     "선택하십시오.");
+    case TLockerChange::Failed:
+        break;
+    }
+    return head + QStringLiteral("락카 상태를 바꾸지 못했습니다.");
+}
+
+TLockerDesk GetLockerHolder(const QString &lockerNo)
+{
+    if (lockerNo.isEmpty())
+        return {};
+    const std::optional<QStringList> row = common::firstRow(
+        QStringLiteral("SELECT HOLD_IP, HOLD_EMP_NO FROM HA200MS WHERE LOCKER_NO = :LOCKER_NO "
+                       "AND LOCKER_STAT = 'M'"),
+        {{QStringLiteral("LOCKER_NO"), lockerNo}}, common::SharedQuery::Temp);
+    if (!row || row->size() < 2)
+        return {};
+    return {row->at(0), row->at(1)};
+}
+
+namespace {
+
+void prepareRelease(db::Query &q, const db::Dialect &dialect, const QString &ip,
+                    const QString &empNo)
+{
+    QString sql = QStringLiteral("UPDATE HA200MS SET LOCKER_STAT = 'V', U_DATE = %1, "
+                                 "U_EMP_NO = 'SYS', U_IP = :U_IP, HOLD_IP = NULL, "
+                                 "HOLD_EMP_NO = NULL WHERE LOCKER_STAT = 'M' "
+                                 "AND HOLD_IP = :HOLD_IP")
+                      .arg(dialect.nowText());
+    if (!empNo.isEmpty())
+        sql += QStringLiteral(" AND HOLD_EMP_NO = :HOLD_EMP_NO");
+    q.setSql(sql);
+    q.bind(QStringLiteral("U_IP"), ip).bind(QStringLiteral("HOLD_IP"), ip);
+    if (!empNo.isEmpty())
+        q.bind(QStringLiteral("HOLD_EMP_NO"), empNo);
+}
+
+} // namespace
+
+int ReleaseLockerHolds(db::Database &db, const QString &ip, const QString &empNo)
+{
+    if (ip.isEmpty())
+        return 0;
+    db::Query q(db);
+    prepareRelease(q, db.dialect(), ip, empNo);
+    return q.exec();
+}
+
+int ReleaseLockerHolds(const QString &ip, const QString &empNo)
+{
+    if (ip.isEmpty())
+        return 0;
+    db::Query *q = common::sharedQuery(common::SharedQuery::Temp);
+    if (!q)
+        return -1;
+    common::QueryCloser closer(*q);
+    try {
+        q->close();
+        prepareRelease(*q, dataModule()->dbsDB.dialect(), ip, empNo);
+        return q->exec();
+    } catch (const std::exception &) {
+        return -1;
     }
 }

@@ -100,11 +100,66 @@ TCoursePars LoadCoursePars(const QString &courseKind);   // all 0 on error
 QString GetLockerStat(const QString &lockerNo);
 // Moves the locker from `expected` to `newStat` in one conditional statement and tells
 // whether it did: false when either status is empty, when the locker is not in the expected
-// status (another workstation changed it first) or on error. U_EMP_NO becomes "SYS" when
-// bySystem is set, otherwise the signed-on employee.
+// status (another workstation changed it first), for an automatic change out of "M" by a
+// desk that does not hold the locker (see Locker holds below) or on error. U_EMP_NO becomes
+// "SYS" when bySystem is set, otherwise the signed-on employee.
 bool SetLockerStat(const QString &lockerNo, const QString &expected, const QString &newStat,
                    bool bySystem = false);
 // The same on a given connection (throws db::DbError). Two connections racing for one locker
-// can never both succeed.
+// can never both succeed. The desk is the connection's call context when it names one, else
+// the signed-on desk.
 bool SetLockerStat(db::Database &db, const QString &lockerNo, const QString &expected,
                    const QString &newStat, bool bySystem = false);
+
+// --- Locker holds
+// A locker in "M" (being registered) is held by the desk that moved it there: HOLD_IP and
+// HOLD_EMP_NO of HA200MS name that desk's workstation and employee. Both are set whenever a
+// locker enters "M" (automatically or by hand) and cleared whenever it leaves "M".
+// An automatic change out of "M" ("M" -> "I" when the check-in saves its visits, "M" -> "V"
+// when it abandons them) takes effect only for the holder: the one conditional UPDATE names
+// the expected state and the holder, so a desk whose lock was released by hand elsewhere (and
+// perhaps taken by a third desk) changes nothing. A change by hand out of "M" (the board's
+// "(V) 공실 변경") works for anyone.
+// SetLockerStat above follows the same rules; ChangeLockerStat also says why a change failed.
+
+// A front desk: its workstation address and signed-on employee.
+struct TLockerDesk
+{
+    QString ip;
+    QString empNo;
+    bool isEmpty() const { return ip.isEmpty() && empNo.isEmpty(); }
+    bool operator==(const TLockerDesk &other) const = default;
+};
+
+// The signed-on desk (LocalIp, EmpNo).
+TLockerDesk CurrentLockerDesk();
+
+enum class TLockerChange {
+    Changed,        // the change took effect
+    NoLocker,       // no locker number or no such locker
+    OtherStat,      // the locker is no longer in the expected state (another desk was first)
+    HoldReleased,   // automatic change out of "M", but this desk's hold was released elsewhere
+    NotHolder,      // automatic change out of "M", but another desk holds the locker
+    Failed          // an empty state or a database error
+};
+
+// Moves the locker from `expected` to `newStat` for the signed-on desk (data module).
+TLockerChange ChangeLockerStat(const QString &lockerNo, const QString &expected,
+                               const QString &newStat, bool bySystem = false);
+// The same on a given connection for a given desk (throws db::DbError).
+TLockerChange ChangeLockerStat(db::Database &db, const TLockerDesk &desk,
+                               const QString &lockerNo, const QString &expected,
+                               const QString &newStat, bool bySystem = false);
+// What to tell the clerk about a change that did not take effect (empty for Changed).
+QString LockerChangeMessage(TLockerChange result, const QString &lockerNo);
+
+// The desk holding a locker in "M"; empty when the locker is not in "M", unknown, or on error.
+TLockerDesk GetLockerHolder(const QString &lockerNo);
+
+// Releases ("M" -> "V", automatically) every locker held by the workstation `ip`, and when
+// `empNo` is given only those its employee holds. Returns the number released, -1 on error.
+// The check-in screen calls it when it closes or starts again, so that no lock of an
+// abandoned check-in outlives it.
+int ReleaseLockerHolds(const QString &ip, const QString &empNo = {});
+// The same on a given connection (throws db::DbError).
+int ReleaseLockerHolds(db::Database &db, const QString &ip, const QString &empNo = {});
