@@ -2,6 +2,7 @@
 
 #include "server/CardProcedures.h"
 #include "server/FeeEngine.h"
+#include "server/FrontDeskProcedures.h"
 
 namespace server {
 
@@ -9,6 +10,9 @@ void registerProcedures(db::ProcRegistry &registry)
 {
     registerFeeProcedures(registry);
     registerCardProcedures(registry);
+    registerRentalProcedures(registry);
+    registerCouponProcedures(registry);
+    registerPostPayProcedures(registry);
 }
 
 } // namespace server
