@@ -5,6 +5,7 @@
 #include <QHash>
 
 // Screens of the table (one include per screen that exists).
+#include "frontdesk/TfrmHAI040.h"
 #include "frontdesk/TfrmHXS010.h"
 
 namespace ProgramTable {
@@ -31,7 +32,7 @@ const Entry kTable[] = {
     {"HAI020", nullptr},  // 선불정산
     {"HAI030", nullptr},  // 요금정산
     {"HAS030", nullptr},  // 요금정산조회 및 에러수정
-    {"HAI040", nullptr},  // 락카후불 등록
+    {"HAI040", make<TfrmHAI040>},  // 락카후불 등록
     {"HAS050", nullptr},  // 내장현황 조회
     {"HAS060", nullptr},  // 단체내장객 현황 조회
     {"HAS070", nullptr},  // 선불정산현황

@@ -12,6 +12,7 @@
 #include "server/Server.h"
 #include "shell/Startup.h"
 #include "app/TfrmH0Main.h"
+#include "frontdesk/TfrmHZH160.h"
 #include "shell/TfrmZZC010.h"
 #include "shell/TfrmZZD000.h"
 #include "receipts/ViewerReports.h"
@@ -95,6 +96,8 @@ int main(int argc, char *argv[])
     TfrmZZD000 dataModuleInstance(params);
     // Weekday labels name the day as the server's calendar does.
     SetDayNameFunction([](const QString &ymd) { return ServerDayName(ymd); });
+    // The settlement screens open the front desk's post-paid detail through common.
+    RegisterPostPayDetail();
     if (!dataModuleInstance.ok()) {
         delete splash;
         return ExitCode::DataModuleFailed;
