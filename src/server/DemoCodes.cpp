@@ -366,6 +366,48 @@ void seedBusinessPlaces(db::Database &db)
                QStringLiteral("골프공(1더즌)"), QStringLiteral("60000")});
 }
 
+void seedShopMenus(db::Database &db)
+{
+    const struct { QLatin1StringView upjang; const char *gubun; const char *code;
+                   const char16_t *name; int amount; } items[] = {
+        // Rentals at the front beyond the four charged with the green fee.
+        {biz::kFrontUpjang, "23", "2001230005", u"카트 대여(1인)", 25000},
+        {biz::kFrontUpjang, "23", "2001230006", u"거리측정기 대여", 10000},
+        {biz::kFrontUpjang, "23", "2001230007", u"골프장갑 대여", 3000},
+        {biz::kLoungeUpjang, "11", "2002110003", u"파전", 18000},
+        {biz::kLoungeUpjang, "11", "2002110004", u"갈비탕", 16000},
+        {biz::kLoungeUpjang, "11", "2002110005", u"생맥주", 7000},
+        {biz::kLoungeUpjang, "11", "2002119999", u"기타(금액입력)", 0},
+        {biz::kShadeHouse1TUpjang, "12", "2003120002", u"어묵", 6000},
+        {biz::kShadeHouse1TUpjang, "12", "2003120003", u"캔맥주", 5000},
+        {biz::kShadeHouse1TUpjang, "12", "2003129999", u"기타(금액입력)", 0},
+        {QLatin1StringView("2004"), "12", "2004120001", u"김밥", 5000},
+        {QLatin1StringView("2004"), "12", "2004120002", u"식혜", 4000},
+        {QLatin1StringView("2004"), "12", "2004120003", u"캔맥주", 5000},
+        {QLatin1StringView("2004"), "12", "2004129999", u"기타(금액입력)", 0},
+        {QLatin1StringView("2005"), "12", "2005120001", u"잔치국수", 8000},
+        {QLatin1StringView("2005"), "12", "2005120002", u"이온음료", 3000},
+        {QLatin1StringView("2005"), "12", "2005120003", u"막걸리", 8000},
+        {QLatin1StringView("2005"), "12", "2005129999", u"기타(금액입력)", 0},
+    };
+    for (const auto &m : items) {
+        const QString code = QString::fromLatin1(m.code);
+        const bool there = !db.scalar(QStringLiteral("SELECT COUNT(*) FROM JB010MS "
+                                                     "WHERE UPJANG_CODE = :U AND MENU_CODE = :M"),
+                                      {{QStringLiteral("U"), m.upjang},
+                                       {QStringLiteral("M"), code}})
+                                .startsWith(QLatin1Char('0'));
+        if (there)
+            continue;
+        db.exec(QStringLiteral("INSERT INTO JB010MS (UPJANG_CODE, MENU_GUBUN_CODE, MENU_CODE, "
+                               "MENU_NAME, UNIT_AMT, USE_YN) VALUES (:U, :G, :M, :N, :A, 'Y')"),
+                {{QStringLiteral("U"), m.upjang},
+                 {QStringLiteral("G"), QString::fromLatin1(m.gubun)},
+                 {QStringLiteral("M"), code}, {QStringLiteral("N"), QString::fromUtf16(m.name)},
+                 {QStringLiteral("A"), num(m.amount)}});
+    }
+}
+
 TeeCodes teeCodes(db::Database &db)
 {
     TeeCodes c;
@@ -373,11 +415,15 @@ TeeCodes teeCodes(db::Database &db)
                                          QStringLiteral("Y"));
     const QStringList counting = codesWhere(db, QStringLiteral("C0103"), QStringLiteral("ITEM7"),
                                             QStringLiteral("Y"));
+    // A free time is "OP" where the table has it; otherwise the first shown state that is
+    // not booked.
+    if (shown.contains(QStringLiteral("OP")) && !counting.contains(QStringLiteral("OP")))
+        c.open = QStringLiteral("OP");
     for (const QString &s : shown) {
-        if (!counting.contains(s) && s != QLatin1String("RC")) {
-            c.open = s;
+        if (!c.open.isEmpty())
             break;
-        }
+        if (!counting.contains(s) && s != QLatin1String("RC"))
+            c.open = s;
     }
     if (c.open.isEmpty())
         c.open = firstOr(shown, QStringLiteral("00"));
@@ -389,6 +435,23 @@ TeeCodes teeCodes(db::Database &db)
     }
     if (c.booked.isEmpty())
         c.booked = firstOr(counting, QStringLiteral("RR"));
+    // A held-back time: shown, not counted, not the free state.
+    for (const QString &s : shown) {
+        if (!counting.contains(s) && s != c.open && s != QLatin1String("RC")) {
+            c.blocked = s;
+            break;
+        }
+    }
+    // A cancelled reservation: neither shown nor counted ("RC" where the table has it).
+    const QStringList all = codesWhere(db, QStringLiteral("C0103"));
+    if (all.contains(QStringLiteral("RC")) && !counting.contains(QStringLiteral("RC")))
+        c.cancelled = QStringLiteral("RC");
+    for (const QString &s : all) {
+        if (!c.cancelled.isEmpty())
+            break;
+        if (!shown.contains(s) && !counting.contains(s))
+            c.cancelled = s;
+    }
     return c;
 }
 

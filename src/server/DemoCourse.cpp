@@ -10,17 +10,31 @@ void seedLockers(db::Database &db)
                      {QStringLiteral("LOCKER_NO"), QStringLiteral("DIVIDE_CODE"),
                       QStringLiteral("LOCKER_STAT"), QStringLiteral("BU_GUBUN"),
                       QStringLiteral("DISPLAY_SEQ"), QStringLiteral("U_DATE"),
-                      QStringLiteral("U_EMP_NO"), QStringLiteral("U_IP")});
+                      QStringLiteral("U_EMP_NO"), QStringLiteral("U_IP"),
+                      QStringLiteral("HOLD_IP"), QStringLiteral("HOLD_EMP_NO")});
     const QSet<int> &outOfOrder = outOfOrderLockers();
+    const QSet<int> &held = heldLockers();
     auto add = [&](int n, const QString &divide, const QString &bu) {
+        const bool isHeld = held.contains(n);
         lockers.add({pad(n, 3), divide,
-                     outOfOrder.contains(n) ? QStringLiteral("O") : QStringLiteral("V"), bu,
-                     num(n), QString(), kSeedEmp, kSeedIp});
+                     outOfOrder.contains(n) ? QStringLiteral("O")
+                     : isHeld               ? QStringLiteral("M")
+                                            : QStringLiteral("V"),
+                     bu, num(n), QString(), isHeld ? kHoldingDeskEmp : kSeedEmp,
+                     isHeld ? kHoldingDeskIp : kSeedIp, isHeld ? kHoldingDeskIp : QString(),
+                     isHeld ? kHoldingDeskEmp : QString()});
+    };
+    // The last rows of each room belong to one part of the day: the morning desk hands out
+    // "1", the afternoon desk "2", both "0".
+    auto part = [](int n, int morningFrom, int afternoonFrom) {
+        return n >= afternoonFrom ? QStringLiteral("2")
+               : n >= morningFrom ? QStringLiteral("1")
+                                  : QStringLiteral("0");
     };
     for (int n = 1; n <= 100; ++n)    // women
-        add(n, n <= 50 ? QStringLiteral("A") : QStringLiteral("B"), QStringLiteral("0"));
+        add(n, n <= 50 ? QStringLiteral("A") : QStringLiteral("B"), part(n, 81, 91));
     for (int n = 101; n <= 352; ++n)  // men
-        add(n, QString(QChar(u'C' + (n - 101) / 64)), QStringLiteral("0"));
+        add(n, QString(QChar(u'C' + (n - 101) / 64)), part(n, 321, 337));
     for (int n = 400; n <= 430; ++n)  // spare keys, first part of the day only
         add(n, QStringLiteral("V"), QStringLiteral("1"));
     for (int n = 431; n <= 450; ++n)  // spare keys, second part

@@ -31,6 +31,10 @@ void seedDemo(db::Database &db, const QDate &today)
         seedHotel(db, rng, today);
         seedCourse(db, rng);
     }
+    // Added to the masters later: each checks for itself whether it is there.
+    seedShopMenus(db);
+    seedMemberFamilies(db, today);
+    seedTournaments(db, today);
 
     // The days: today and the six after it, each only once.
     const TeeCodes codes = teeCodes(db);
@@ -57,7 +61,10 @@ void seedDemo(db::Database &db, const QDate &today)
         if (offset == 0
             && missing(QStringLiteral("SELECT COUNT(*) FROM HA010MS WHERE SALE_DATE = :D"), day))
             seedTodayVisits(db, w, dayRng, day, members, picks);
+        if (offset == 0)
+            seedTodayPostPaid(db, day);
     }
+    seedPackages(db, today);
     seedCommonDemo(db, today);
     tx.commit();
 }

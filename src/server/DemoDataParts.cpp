@@ -190,6 +190,15 @@ const QSet<int> &outOfOrderLockers()
     return lockers;
 }
 
+const QSet<int> &heldLockers()
+{
+    static const QSet<int> lockers{62, 205};
+    return lockers;
+}
+
+const QString kHoldingDeskIp = QStringLiteral("192.168.10.23");
+const QString kHoldingDeskEmp = QStringLiteral("1003");
+
 // ---------------------------------------------------------------------------------------------
 // The table writers shared by the demo days and the volume history
 

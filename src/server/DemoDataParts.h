@@ -93,6 +93,10 @@ extern const QString kCartMenu;
 
 // Lockers out of order: never handed out.
 const QSet<int> &outOfOrderLockers();
+// Lockers a desk holds while it registers a player (state "M"): never handed out either.
+const QSet<int> &heldLockers();
+extern const QString kHoldingDeskIp;
+extern const QString kHoldingDeskEmp;
 
 // ---------------------------------------------------------------------------------------------
 // Code tables and master rows that the days read
@@ -102,6 +106,8 @@ struct TeeCodes
     QString open;       // a tee-time state that is shown and not booked
     QString booked;     // a reservation state that counts (ITEM7 'Y')
     QString walkIn = QStringLiteral("WI");
+    QString blocked;    // a tee time held back: shown, not booked (empty when there is none)
+    QString cancelled;  // a cancelled reservation: neither shown nor counted
 };
 
 struct CardPick
@@ -202,6 +208,9 @@ TeeCodes teeCodes(db::Database &db);
 // The card prefix table as the card analysis reads it (longest prefix first).
 QList<CardPick> cardPicks(db::Database &db);
 
+// Sales items of the shade houses and the lounge, and the rentals beyond the charged ones.
+void seedShopMenus(db::Database &db);
+
 // Course and staff: lockers, holes, carts, caddies (DemoCourse.cpp).
 void seedLockers(db::Database &db);
 void seedCourse(db::Database &db, Rng &rng);
@@ -209,6 +218,9 @@ void seedCourse(db::Database &db, Rng &rng);
 // Members (DemoMembers.cpp).
 QList<DemoMember> seedMembers(db::Database &db, Rng &rng, const QDate &today);
 QList<MemberRef> loadMembers(db::Database &db);
+// Larger families (a main member and two to four family members), their photos, a few
+// restrictions on them and an anonymous corporate membership; once per database.
+void seedMemberFamilies(db::Database &db, const QDate &today);
 
 // Hotel rooms in house (DemoHotel.cpp).
 void seedHotel(db::Database &db, Rng &rng, const QDate &today);
@@ -218,10 +230,17 @@ QList<DemoEvent> seedEvents(db::Database &db, const QDate &today);
 void seedDemoDay(Writers &w, Rng &rng, const QDate &day, int offset,
                  const QList<MemberRef> &members, const QList<DemoEvent> &events,
                  const TeeCodes &codes, Inserter &deposits);
+// The club's tournaments (HD030MS), once per database.
+void seedTournaments(db::Database &db, const QDate &today);
+// Golf-and-stay packages with their meal-coupon rows, on the booked days from `today` on.
+void seedPackages(db::Database &db, const QDate &today);
 
 // Visits, charges, bills and payments (DemoVolume.cpp).
 void seedTodayVisits(db::Database &db, Writers &w, Rng &rng, const QDate &today,
                      const QList<MemberRef> &members, const QList<CardPick> &picks);
+// The day's business-place bills on the temporary locker "999" (some already given to a
+// locker), with their POS lines and payments; the lines of the bills already on lockers.
+void seedTodayPostPaid(db::Database &db, const QDate &today);
 
 struct VolumeContext
 {

@@ -1,5 +1,7 @@
 #include "server/DemoDataParts.h"
 
+#include "server/DemoPhotos.h"
+
 // Members: memberships with their family members, lots, restrictions and credit, and the
 // active members the days draw their players from.
 
@@ -148,6 +150,131 @@ QList<DemoMember> seedMembers(db::Database &db, Rng &rng, const QDate &today)
         }
     }
     return active;
+}
+
+void seedMemberFamilies(db::Database &db, const QDate &today)
+{
+    if (!db.scalar(QStringLiteral("SELECT COUNT(*) FROM BX010MS")).startsWith(QLatin1Char('0')))
+        return;
+    Rng rng(20240615);
+    const QString todayText = ymd(today);
+    const QString stamp = todayText + QStringLiteral("090000");
+
+    // Every 40th family of two (full and weekday memberships) grows to three to five.
+    struct Main
+    {
+        QString membership, mainNo, charge, useFrom, useTo, info, tel, zip, addr1, addr2, group;
+    };
+    QList<Main> mains;
+    {
+        db::Query q(db);
+        q.setSql(QStringLiteral(
+            "SELECT B.MAIN_MEMBER_NO, B.GOLF_CODE, B.USE_DATE_FROM, B.USE_DATE_TO, "
+            "B.MEMBER_INFO, B.HOME_TEL_NO, B.HOME_ZIP_CODE, B.HOME_ADDR1, B.HOME_ADDR2, "
+            "B.MEMBER_GROUP_CODE FROM BB010MS B WHERE (B.MEMBER_NO LIKE '00%' "
+            "OR B.MEMBER_NO LIKE '10%') AND SUBSTR(B.MEMBER_NO, 9, 2) = '01' "
+            "AND B.BUYING_CODE = 'P' AND B.CANCEL_DATE IS NULL AND B.USE_DATE_TO > :D "
+            "AND NOT EXISTS (SELECT 1 FROM BB010MS F WHERE F.MAIN_MEMBER_NO = B.MAIN_MEMBER_NO "
+            "AND SUBSTR(F.MEMBER_NO, 9, 2) = '02') ORDER BY B.MEMBER_NO"));
+        q.bind(QStringLiteral("D"), todayText);
+        q.open();
+        int n = 0;
+        while (q.next()) {
+            if (n++ % 40 != 0)
+                continue;
+            mains.append({q.value(0).left(8), q.value(0), q.value(1), q.value(2), q.value(3),
+                          q.value(4), q.value(5), q.value(6), q.value(7), q.value(8),
+                          q.value(9)});
+        }
+    }
+    Inserter members(db, QStringLiteral("BB010MS"),
+                     {QStringLiteral("MEMBER_NO"), QStringLiteral("MAIN_MEMBER_NO"),
+                      QStringLiteral("MEMBER_NAME"), QStringLiteral("GOLF_CODE"),
+                      QStringLiteral("ID_NO"), QStringLiteral("USE_DATE_FROM"),
+                      QStringLiteral("USE_DATE_TO"), QStringLiteral("BUYING_CODE"),
+                      QStringLiteral("MEMBER_INFO"), QStringLiteral("MEMBER_GROUP_CODE"),
+                      QStringLiteral("SEX_CODE"), QStringLiteral("HOME_TEL_NO"),
+                      QStringLiteral("HOME_ZIP_CODE"), QStringLiteral("HOME_ADDR1"),
+                      QStringLiteral("HOME_ADDR2"), QStringLiteral("MOBILE_NO"),
+                      QStringLiteral("U_EMP_NO"), QStringLiteral("U_IP"),
+                      QStringLiteral("U_DATE")});
+    Inserter restrictions(db, QStringLiteral("CC060MS"),
+                          {QStringLiteral("MEMBER_NO"), QStringLiteral("SEQ_NO"),
+                           QStringLiteral("CANCEL_YN"), QStringLiteral("LIMIT_BGN_DATE"),
+                           QStringLiteral("LIMIT_END_DATE"), QStringLiteral("LIMIT_REMARK"),
+                           QStringLiteral("U_EMP_NO"), QStringLiteral("U_IP"),
+                           QStringLiteral("U_DATE")});
+    const QStringList reasons{QStringLiteral("예약 후 무단 불참"), QStringLiteral("경기 지연 경고 3회"),
+                              QStringLiteral("연회비 미납")};
+    int f = 0;
+    for (const Main &m : mains) {
+        const int extra = 1 + f % 3;   // two to four family members beside the main member
+        const QString familyCharge = m.membership.startsWith(QLatin1String("10"))
+                                         ? QStringLiteral("02") : QStringLiteral("01");
+        for (int k = 0; k < extra; ++k) {
+            const QString no = m.membership + pad(2 + k, 2);
+            const bool female = rng.chance(50);
+            members.add({no, m.mainNo, personName(rng, female), familyCharge,
+                         idNo(rng, female), m.useFrom, m.useTo, QStringLiteral("P"), m.info,
+                         m.group, female ? QStringLiteral("2") : QStringLiteral("1"), m.tel,
+                         m.zip, m.addr1, m.addr2, mobile(rng), kSeedEmp, kSeedIp, stamp});
+            // A child of every third family may not book for a while.
+            if (f % 3 == 0 && k == 0)
+                restrictions.add({no, QStringLiteral("1"), QStringLiteral("N"),
+                                  ymd(today.addDays(-5)), ymd(today.addDays(10 + f)),
+                                  reasons.at(f % reasons.size()), kSeedEmp, kSeedIp, stamp});
+        }
+        ++f;
+    }
+
+    // One anonymous corporate membership that nobody books by name.
+    const QString anonymousNo = QStringLiteral("0099990000");
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM BB010MS WHERE (MEMBER_NO LIKE '00%' "
+                                 "OR MEMBER_NO LIKE '10%') AND BUYING_CODE = 'C' "
+                                 "AND HAVE_NAME_CHECK = 'U'"))
+            .startsWith(QLatin1Char('0'))) {
+        db.exec(QStringLiteral("INSERT INTO BB010MS (MEMBER_NO, MAIN_MEMBER_NO, MEMBER_NAME, "
+                               "GOLF_CODE, USE_DATE_FROM, USE_DATE_TO, BUYING_CODE, "
+                               "HAVE_NAME_CHECK, MEMBER_INFO, MEMBER_GROUP_CODE, SEX_CODE, "
+                               "U_EMP_NO, U_IP, U_DATE) VALUES (:NO, :NO, '(주)한빛전자', '00', "
+                               ":FROM, '20991231', 'C', 'U', '무기명 법인회원', '03', '1', "
+                               ":E, :IP, :S)"),
+                {{QStringLiteral("NO"), anonymousNo},
+                 {QStringLiteral("FROM"), ymd(today.addYears(-3))},
+                 {QStringLiteral("E"), kSeedEmp}, {QStringLiteral("IP"), kSeedIp},
+                 {QStringLiteral("S"), stamp}});
+    }
+
+    // Photos: most members of a family have one; every ninth has none, and one photo was
+    // scanned into something that is no picture at all.
+    QStringList withFamily;
+    {
+        db::Query q(db);
+        q.setSql(QStringLiteral(
+            "SELECT B.MEMBER_NO FROM BB010MS B WHERE (B.MEMBER_NO LIKE '00%' "
+            "OR B.MEMBER_NO LIKE '10%') AND B.CANCEL_DATE IS NULL AND EXISTS (SELECT 1 "
+            "FROM BB010MS F WHERE F.MAIN_MEMBER_NO = B.MAIN_MEMBER_NO "
+            "AND F.MEMBER_NO <> B.MEMBER_NO) ORDER BY B.MEMBER_NO"));
+        q.open();
+        while (q.next())
+            withFamily.append(q.value(0));
+    }
+    const QList<QByteArray> photos = demoPhotos();
+    db::Query photo(db);
+    photo.setSql(QStringLiteral("INSERT INTO BX010MS (MEMBER_NO, MEMBER_PHOTO, U_EMP_NO, U_IP, "
+                                "U_DATE) VALUES (:NO, :PHOTO, :E, :IP, :S)"));
+    for (int i = 0; i < withFamily.size(); ++i) {
+        if (i % 9 == 4)
+            continue;
+        const QByteArray bytes = i == 1 ? QByteArrayLiteral("scan failed: no image\r\n")
+                                        : photos.at(i % photos.size());
+        photo.bind(QStringLiteral("NO"), withFamily.at(i))
+            .bindBytes(QStringLiteral("PHOTO"), bytes)
+            .bind(QStringLiteral("E"), kSeedEmp)
+            .bind(QStringLiteral("IP"), kSeedIp)
+            .bind(QStringLiteral("S"), stamp);
+        photo.exec();
+    }
 }
 
 QList<MemberRef> loadMembers(db::Database &db)

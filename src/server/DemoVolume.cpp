@@ -216,7 +216,9 @@ void seedTodayVisits(db::Database &db, Writers &w, Rng &rng, const QDate &today,
     db::Query q(db);
     q.setSql(QStringLiteral("SELECT RSV_NO, COURSE_CODE, COME_TIME, RSV_GUBUN, MEMBER_NO, "
                             "GUEST_NAME, CHARGE_GUBUN, PERSON_CNT FROM CA020MS "
-                            "WHERE COME_DATE = :D ORDER BY COME_TIME, COURSE_CODE"));
+                            "WHERE COME_DATE = :D AND STATUS_CODE IN (SELECT DETAIL "
+                            "FROM ZX010MS WHERE HEAD = 'C0103' AND ITEM7 = 'Y') "
+                            "ORDER BY COME_TIME, COURSE_CODE"));
     q.bind(QStringLiteral("D"), date);
     q.open();
     QList<Team> teams;
@@ -266,7 +268,8 @@ void seedTodayVisits(db::Database &db, Writers &w, Rng &rng, const QDate &today,
         for (Visit &v : team.visits) {
             do {
                 v.locker = pool.take(v.female, team.tee - 50, 24 * 60, &v.seq);
-            } while (outOfOrderLockers().contains(v.locker.toInt()));
+            } while (outOfOrderLockers().contains(v.locker.toInt())
+                     || heldLockers().contains(v.locker.toInt()));
             v.checkin = team.tee - rng.range(25, 50);
             v.checkout = paid ? team.tee + 290 : 0;
         }
@@ -298,6 +301,164 @@ void seedTodayVisits(db::Database &db, Writers &w, Rng &rng, const QDate &today,
                         {{QStringLiteral("IP"), kSeedIp}, {QStringLiteral("D"), stamp},
                          {QStringLiteral("L"), v.locker}});
             }
+        }
+    }
+}
+
+void seedTodayPostPaid(db::Database &db, const QDate &today)
+{
+    const QString date = ymd(today);
+    const QHash<QString, QString> dayParam{{QStringLiteral("D"), date}};
+    if (!db.scalar(QStringLiteral("SELECT COUNT(*) FROM HA030MS WHERE SALE_DATE = :D "
+                                  "AND TEMP_LOCKER_NO = '999'"), dayParam)
+             .startsWith(QLatin1Char('0')))
+        return;
+    Rng rng(quint32(today.toJulianDay()) ^ 0x2002u);
+
+    // The sales items of each place; a price of 0 is the open-price item.
+    struct Item
+    {
+        QString code;
+        qint64 price = 0;
+    };
+    QHash<QString, QList<Item>> items;
+    QHash<QString, QString> openItem;
+    {
+        db::Query q(db);
+        q.setSql(QStringLiteral("SELECT UPJANG_CODE, MENU_CODE, UNIT_AMT FROM JB010MS "
+                                "WHERE UPJANG_CODE IN ('2002', '2003', '2004', '2005') "
+                                "ORDER BY UPJANG_CODE, UNIT_AMT DESC, MENU_CODE"));
+        q.open();
+        while (q.next()) {
+            const qint64 price = q.value(2).toLongLong();
+            if (price > 0)
+                items[q.value(0)].append({q.value(1), price});
+            else
+                openItem.insert(q.value(0), q.value(1));
+        }
+    }
+    const QString stamp = date + QStringLiteral("113000");
+    Inserter lines(db, QStringLiteral("IA010MS"),
+                   {QStringLiteral("SALE_DATE"), QStringLiteral("UPJANG_CODE"),
+                    QStringLiteral("POS_NO"), QStringLiteral("BILL_NO"),
+                    QStringLiteral("BILL_SEQ"), QStringLiteral("SALE_YN"),
+                    QStringLiteral("MENU_CODE"), QStringLiteral("UNIT_AMT"),
+                    QStringLiteral("SALE_QTY"), QStringLiteral("DC_RATE"),
+                    QStringLiteral("DC_AMT"), QStringLiteral("SALE_AMT"),
+                    QStringLiteral("NET_AMT"), QStringLiteral("VAT_AMT"),
+                    QStringLiteral("COOK_METHOD"), QStringLiteral("U_EMP_NO"),
+                    QStringLiteral("U_IP"), QStringLiteral("U_DATE")});
+    Inserter tenders(db, QStringLiteral("IA020MS"),
+                     {QStringLiteral("SALE_DATE"), QStringLiteral("UPJANG_CODE"),
+                      QStringLiteral("POS_NO"), QStringLiteral("BILL_NO"),
+                      QStringLiteral("PAY_SEQ"), QStringLiteral("PAY_CODE"),
+                      QStringLiteral("SALE_AMT"), QStringLiteral("REMARKS"),
+                      QStringLiteral("U_EMP_NO"), QStringLiteral("U_IP"),
+                      QStringLiteral("U_DATE")});
+    auto addLine = [&](const QString &upjang, const QString &pos, const QString &bill, int seq,
+                       const QString &menu, qint64 unit, int qty) {
+        const qint64 amount = unit * qty;
+        const qint64 vat = (amount + 5) / 11;
+        lines.add({date, upjang, pos, bill, num(seq), QStringLiteral("Y"), menu, num(unit),
+                   num(qty), QStringLiteral("0"), QStringLiteral("0"), num(amount),
+                   num(amount - vat), num(vat), QStringLiteral("N"), kSeedEmp, kSeedIp, stamp});
+    };
+    // Lines for a given amount: the dearest items that fit, the rest on the open-price item.
+    auto linesFor = [&](const QString &upjang, const QString &pos, const QString &bill,
+                        qint64 amount) {
+        qint64 left = amount;
+        int seq = 0;
+        for (const Item &it : items.value(upjang)) {
+            const int qty = int(qMin<qint64>(left / it.price, 4));
+            if (qty > 0) {
+                addLine(upjang, pos, bill, ++seq, it.code, it.price, qty);
+                left -= it.price * qty;
+            }
+        }
+        if (left > 0)
+            addLine(upjang, pos, bill, ++seq, openItem.value(upjang), left, 1);
+    };
+
+    // The bills already on today's lockers get their POS lines.
+    {
+        db::Query q(db);
+        q.setSql(QStringLiteral("SELECT H.UPJANG_CODE, H.POS_NO, H.BILL_NO, H.SALE_AMT "
+                                "FROM HA030MS H WHERE H.SALE_DATE = :D AND NOT EXISTS "
+                                "(SELECT 1 FROM IA010MS I WHERE I.SALE_DATE = H.SALE_DATE "
+                                "AND I.UPJANG_CODE = H.UPJANG_CODE AND I.POS_NO = H.POS_NO "
+                                "AND I.BILL_NO = H.BILL_NO) "
+                                "ORDER BY H.UPJANG_CODE, H.POS_NO, H.BILL_NO"));
+        q.bind(QStringLiteral("D"), date);
+        q.open();
+        QList<QStringList> bills;
+        while (q.next())
+            bills.append({q.value(0), q.value(1), q.value(2), q.value(3)});
+        q.close();
+        for (const QStringList &b : bills)
+            linesFor(b.at(0), b.at(1), b.at(2), b.at(3).toLongLong());
+    }
+
+    // Today's open visits a bill can move to.
+    QList<QStringList> open;   // locker, seq
+    {
+        db::Query q(db);
+        q.setSql(QStringLiteral("SELECT LOCKER_NO, LOCKER_SEQ FROM HA010MS WHERE SALE_DATE = :D "
+                                "AND PAY_YN = 'N' ORDER BY LOCKER_NO, LOCKER_SEQ"));
+        q.bind(QStringLiteral("D"), date);
+        q.open();
+        while (q.next())
+            open.append({q.value(0), q.value(1)});
+    }
+
+    // New bills at the lounge (POS 02) and the shade houses, entered on the temporary locker:
+    // the first few are already given to a locker, the others wait for the desk.
+    Inserter postPaid(db, QStringLiteral("HA030MS"),
+                      {QStringLiteral("SALE_DATE"), QStringLiteral("UPJANG_CODE"),
+                       QStringLiteral("POS_NO"), QStringLiteral("BILL_NO"),
+                       QStringLiteral("SALE_YN"), QStringLiteral("SEQ_NO"),
+                       QStringLiteral("UPJANG_NAME"), QStringLiteral("SALE_AMT"),
+                       QStringLiteral("SAVE_GUBUN"), QStringLiteral("TEMP_LOCKER_NO"),
+                       QStringLiteral("TEMP_LOCKER_SEQ"), QStringLiteral("DECI_LOCKER_NO"),
+                       QStringLiteral("DECI_LOCKER_SEQ"), QStringLiteral("U_EMP_NO"),
+                       QStringLiteral("U_IP"), QStringLiteral("U_DATE")});
+    const struct { const char *upjang; const char16_t *name; const char *pos; } places[] = {
+        {"2002", u"골프 라운지", "02"}, {"2003", u"그늘집 1T", "01"},
+        {"2004", u"그늘집 5T", "01"}, {"2005", u"그늘집 15T", "01"},
+    };
+    const QString billBase = today.toString(QStringLiteral("MMdd"));
+    for (int n = 0; n < 12; ++n) {
+        const auto &p = places[n % 4];
+        const QString upjang = QString::fromLatin1(p.upjang);
+        const QString pos = QString::fromLatin1(p.pos);
+        const QString bill = billBase + pad(9001 + n, 6);
+        // The bill: one to three items, one to three of each.
+        qint64 amount = 0;
+        const QList<Item> &menu = items.value(upjang);
+        if (menu.isEmpty())
+            continue;
+        const int count = rng.range(1, 3);
+        int seq = 0;
+        for (int i = 0; i < count; ++i) {
+            const Item &it = menu.at((n + i) % menu.size());
+            const int qty = rng.range(1, 3);
+            addLine(upjang, pos, bill, ++seq, it.code, it.price, qty);
+            amount += it.price * qty;
+        }
+        const bool moved = n < 4 && n < open.size();
+        postPaid.add({date, upjang, pos, bill, QStringLiteral("Y"), QStringLiteral("1"),
+                      QString::fromUtf16(p.name), num(amount), QStringLiteral("1"),
+                      QStringLiteral("999"), QStringLiteral("1"),
+                      moved ? open.at(n * 3 % open.size()).at(0) : QString(),
+                      moved ? open.at(n * 3 % open.size()).at(1) : QString(), kSeedEmp,
+                      kSeedIp, stamp});
+        // Some bills were settled at the counter in cash and by card as well.
+        if (n % 3 == 0) {
+            const qint64 cash = qMin<qint64>(amount, 5000);
+            tenders.add({date, upjang, pos, bill, QStringLiteral("1"), biz::kPayCash, num(cash),
+                         QString(), kSeedEmp, kSeedIp, stamp});
+            if (amount > cash)
+                tenders.add({date, upjang, pos, bill, QStringLiteral("2"), biz::kPayCard,
+                             num(amount - cash), QString(), kSeedEmp, kSeedIp, stamp});
         }
     }
 }

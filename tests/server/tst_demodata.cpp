@@ -11,6 +11,15 @@
 
 namespace {
 
+// "CAST(A.X AS TEXT), CAST(A.Y AS TEXT), ..." for the columns named in `columns`.
+QString asText(const char *alias, const char *columns)
+{
+    QStringList out;
+    for (const QString &c : QString::fromLatin1(columns).split(u' ', Qt::SkipEmptyParts))
+        out << QStringLiteral("CAST(%1.%2 AS TEXT)").arg(QLatin1String(alias), c);
+    return out.join(QStringLiteral(", "));
+}
+
 struct DispatchEntry
 {
     const char *id;
@@ -147,6 +156,9 @@ private Q_SLOTS:
     void lockers();
     void commonServices();
     void todaysVisits();
+    void frontDeskData_data();
+    void frontDeskData();
+    void memberPhotos();
     void seedDemoTwice();
     void volume();
     void greenFeeTaxes();
@@ -435,12 +447,195 @@ void TestDemoData::todaysVisits()
             >= 10);
 }
 
+void TestDemoData::frontDeskData_data()
+{
+    // A count over the demo data (":D" is the demo day) and the range it must fall in
+    // (maximum -1: no upper bound).
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<qint64>("minimum");
+    QTest::addColumn<qint64>("maximum");
+    const qint64 any = -1;
+    const struct { const char *name; const char *sql; qint64 minimum; qint64 maximum; } rows[] = {
+        // Members: families, photos, numbers, the anonymous corporate membership.
+        {"families of three to five",
+         "SELECT COUNT(*) FROM (SELECT MAIN_MEMBER_NO FROM BB010MS WHERE MEMBER_NO LIKE '00%' "
+         "OR MEMBER_NO LIKE '10%' GROUP BY MAIN_MEMBER_NO HAVING COUNT(*) BETWEEN 3 AND 5) X",
+         3, any},
+        {"family members share the main number",
+         "SELECT COUNT(*) FROM BB010MS WHERE (MEMBER_NO LIKE '00%' OR MEMBER_NO LIKE '10%') "
+         "AND SUBSTR(MEMBER_NO, 9, 2) >= '02' AND MAIN_MEMBER_NO = SUBSTR(MEMBER_NO, 1, 8) || '00'",
+         6, any},
+        {"member numbers of ten characters",
+         "SELECT COUNT(*) FROM BB010MS WHERE LENGTH(MEMBER_NO) <> 10", 0, 0},
+        {"photos", "SELECT COUNT(*) FROM BX010MS WHERE MEMBER_PHOTO IS NOT NULL", 10, any},
+        {"family members without a photo",
+         "SELECT COUNT(*) FROM BB010MS B WHERE EXISTS (SELECT 1 FROM BB010MS F "
+         "WHERE F.MAIN_MEMBER_NO = B.MAIN_MEMBER_NO AND F.MEMBER_NO <> B.MEMBER_NO) "
+         "AND NOT EXISTS (SELECT 1 FROM BX010MS X WHERE X.MEMBER_NO = B.MEMBER_NO)", 1, any},
+        {"anonymous corporate membership",
+         "SELECT COUNT(*) FROM BB010MS WHERE (MEMBER_NO LIKE '00%' OR MEMBER_NO LIKE '10%') "
+         "AND BUYING_CODE = 'C' AND HAVE_NAME_CHECK = 'U'", 1, any},
+        {"restrictions still running",
+         "SELECT COUNT(*) FROM CC060MS WHERE LIMIT_END_DATE > :D AND CANCEL_YN = 'N'", 3, any},
+        // Reservations of every state, on every day of the week, with deposits.
+        {"reservation states", "SELECT COUNT(DISTINCT STATUS_CODE) FROM CA020MS", 4, any},
+        {"counting states",
+         "SELECT COUNT(DISTINCT STATUS_CODE) FROM CA020MS WHERE STATUS_CODE IN (SELECT DETAIL "
+         "FROM ZX010MS WHERE HEAD = 'C0103' AND ITEM7 = 'Y')", 2, any},
+        {"states that do not count",
+         "SELECT COUNT(DISTINCT STATUS_CODE) FROM CA020MS WHERE STATUS_CODE IN (SELECT DETAIL "
+         "FROM ZX010MS WHERE HEAD = 'C0103' AND COALESCE(ITEM7, 'N') <> 'Y')", 2, any},
+        {"cancelled bookings",
+         "SELECT COUNT(*) FROM CA020MS WHERE STATUS_CODE = 'RC' AND COME_DATE >= :D", 7, any},
+        {"held-back times on the sheet",
+         "SELECT COUNT(*) FROM CX032MS T JOIN CA020MS R ON R.COME_DATE = T.USE_DATE "
+         "AND R.COURSE_CODE = T.COURSE_CODE AND R.COME_TIME = T.TEE_TIME "
+         "AND R.STATUS_CODE = T.STATUS_CODE WHERE T.STATUS_CODE = 'BK'", 1, any},
+        {"booked days", "SELECT COUNT(DISTINCT COME_DATE) FROM CA020MS", 7, any},
+        {"deposits on cancelled bookings",
+         "SELECT COUNT(*) FROM CA030MS D JOIN CA020MS R ON R.RSV_NO = D.RSV_NO "
+         "WHERE R.STATUS_CODE = 'RC'", 1, any},
+        // Tournaments, the rental menu, the screen's menu entry.
+        {"tournaments",
+         "SELECT COUNT(*) FROM HD030MS WHERE GAME_NAME <> '' AND LENGTH(GAME_DATE) = 8", 3, any},
+        {"tournaments to come", "SELECT COUNT(*) FROM HD030MS WHERE GAME_DATE > :D", 1, any},
+        {"rental menu",
+         "SELECT COUNT(*) FROM JB010MS WHERE UPJANG_CODE = '2001' AND MENU_GUBUN_CODE = '23' "
+         "AND UNIT_AMT > 0", 5, any},
+        {"post-pay screen on the menu",
+         "SELECT COUNT(*) FROM ZA050MS WHERE PROGRAM_ID = 'HAI040'", 1, 1},
+        // Lockers of both rooms and both parts of the day.
+        {"women, morning", "SELECT COUNT(*) FROM HA200MS WHERE LOCKER_NO <= '100' "
+                           "AND BU_GUBUN = '1'", 1, any},
+        {"women, afternoon", "SELECT COUNT(*) FROM HA200MS WHERE LOCKER_NO <= '100' "
+                             "AND BU_GUBUN = '2'", 1, any},
+        {"women, all day", "SELECT COUNT(*) FROM HA200MS WHERE LOCKER_NO <= '100' "
+                           "AND BU_GUBUN = '0'", 1, any},
+        {"men, morning", "SELECT COUNT(*) FROM HA200MS WHERE LOCKER_NO BETWEEN '101' AND '352' "
+                         "AND BU_GUBUN = '1'", 1, any},
+        {"men, afternoon", "SELECT COUNT(*) FROM HA200MS WHERE LOCKER_NO BETWEEN '101' AND '352' "
+                           "AND BU_GUBUN = '2'", 1, any},
+        {"men, all day", "SELECT COUNT(*) FROM HA200MS WHERE LOCKER_NO BETWEEN '101' AND '352' "
+                         "AND BU_GUBUN = '0'", 1, any},
+        {"spare keys", "SELECT COUNT(*) FROM HA200MS WHERE LOCKER_NO >= '400'", 1, any},
+        {"lockers with a row letter",
+         "SELECT COUNT(*) FROM HA200MS WHERE DIVIDE_CODE IS NULL OR DISPLAY_SEQ IS NULL", 0, 0},
+        {"held by a desk", "SELECT COUNT(*) FROM HA200MS WHERE LOCKER_STAT = 'M' "
+                           "AND HOLD_IP IS NOT NULL AND HOLD_EMP_NO IS NOT NULL", 1, any},
+        {"held by nobody", "SELECT COUNT(*) FROM HA200MS WHERE LOCKER_STAT = 'M' "
+                           "AND (HOLD_IP IS NULL OR HOLD_EMP_NO IS NULL)", 0, 0},
+        {"held lockers not handed out",
+         "SELECT COUNT(*) FROM HA010MS V JOIN HA200MS L ON L.LOCKER_NO = V.LOCKER_NO "
+         "WHERE V.SALE_DATE = :D AND L.LOCKER_STAT = 'M'", 0, 0},
+        // Post-paid bills of the day on the temporary locker, with lines and payments.
+        {"bills waiting on 999",
+         "SELECT COUNT(*) FROM HA030MS WHERE SALE_DATE = :D AND TEMP_LOCKER_NO = '999' "
+         "AND DECI_LOCKER_NO IS NULL", 1, any},
+        {"bills moved from 999",
+         "SELECT COUNT(*) FROM HA030MS H JOIN HA010MS V ON V.SALE_DATE = H.SALE_DATE "
+         "AND V.LOCKER_NO = H.DECI_LOCKER_NO AND V.LOCKER_SEQ = H.DECI_LOCKER_SEQ "
+         "WHERE H.SALE_DATE = :D AND H.TEMP_LOCKER_NO = '999' AND V.PAY_YN = 'N'", 1, any},
+        {"places of the bills on 999",
+         "SELECT COUNT(DISTINCT UPJANG_CODE) FROM HA030MS WHERE SALE_DATE = :D "
+         "AND TEMP_LOCKER_NO = '999' AND UPJANG_CODE BETWEEN '2002' AND '2005'", 4, 4},
+        {"bills without lines",
+         "SELECT COUNT(*) FROM HA030MS H WHERE H.SALE_DATE = :D AND NOT EXISTS (SELECT 1 "
+         "FROM IA010MS I WHERE I.SALE_DATE = H.SALE_DATE AND I.UPJANG_CODE = H.UPJANG_CODE "
+         "AND I.POS_NO = H.POS_NO AND I.BILL_NO = H.BILL_NO)", 0, 0},
+        {"lines not adding up to their bill",
+         "SELECT COUNT(*) FROM HA030MS H WHERE H.SALE_DATE = :D AND H.SALE_AMT <> (SELECT "
+         "SUM(I.SALE_AMT) FROM IA010MS I WHERE I.SALE_DATE = H.SALE_DATE "
+         "AND I.UPJANG_CODE = H.UPJANG_CODE AND I.POS_NO = H.POS_NO AND I.BILL_NO = H.BILL_NO)",
+         0, 0},
+        {"payments not adding up to their bill",
+         "SELECT COUNT(*) FROM HA030MS H WHERE H.SALE_DATE = :D AND EXISTS (SELECT 1 "
+         "FROM IA020MS P WHERE P.SALE_DATE = H.SALE_DATE AND P.UPJANG_CODE = H.UPJANG_CODE "
+         "AND P.POS_NO = H.POS_NO AND P.BILL_NO = H.BILL_NO) AND H.SALE_AMT <> (SELECT "
+         "SUM(P.SALE_AMT) FROM IA020MS P WHERE P.SALE_DATE = H.SALE_DATE "
+         "AND P.UPJANG_CODE = H.UPJANG_CODE AND P.POS_NO = H.POS_NO AND P.BILL_NO = H.BILL_NO)",
+         0, 0},
+        {"payments of post-paid bills",
+         "SELECT COUNT(*) FROM IA020MS P JOIN HA030MS H ON H.SALE_DATE = P.SALE_DATE "
+         "AND H.UPJANG_CODE = P.UPJANG_CODE AND H.POS_NO = P.POS_NO AND H.BILL_NO = P.BILL_NO "
+         "WHERE P.SALE_DATE = :D", 1, any},
+        // Golf-and-stay packages and their meal-coupon rows.
+        {"packages", "SELECT COUNT(*) FROM CA010MS WHERE CHECKIN_DATE >= :D", 3, any},
+        {"first rounds", "SELECT COUNT(*) FROM CA022MS WHERE UPJANG_CODE = '2001' "
+                         "AND REMARKS = '1R'", 3, any},
+        {"second rounds", "SELECT COUNT(*) FROM CA022MS WHERE UPJANG_CODE = '2001' "
+                          "AND REMARKS = '2R'", 3, any},
+        {"second round on the arrival day",
+         "SELECT COUNT(*) FROM CA022MS C JOIN CA010MS P ON P.PKG_RSV_NO = C.PKG_RSV_NO "
+         "WHERE C.REMARKS = '2R' AND C.COME_DATE = P.CHECKIN_DATE", 1, any},
+        {"second round the day after",
+         "SELECT COUNT(*) FROM CA022MS C JOIN CA010MS P ON P.PKG_RSV_NO = C.PKG_RSV_NO "
+         "WHERE C.REMARKS = '2R' AND C.COME_DATE > P.CHECKIN_DATE", 1, any},
+        {"dinner charge kinds",
+         "SELECT COUNT(*) FROM CA022MS WHERE CHARGE_GUBUN IN ('42', '43')", 2, any},
+        {"coupon rows before the arrival",
+         "SELECT COUNT(*) FROM CA022MS C JOIN CA010MS P ON P.PKG_RSV_NO = C.PKG_RSV_NO "
+         "WHERE C.COME_DATE < P.CHECKIN_DATE", 0, 0},
+        {"coupon numbers given", "SELECT COUNT(*) FROM CA022MS WHERE COUPON_NO IS NOT NULL", 0, 0},
+        {"coupon rows on a golf booking",
+         "SELECT COUNT(*) FROM CA022MS C WHERE NOT EXISTS (SELECT 1 FROM CA020MS R "
+         "WHERE R.RSV_NO = C.RSV_NO AND R.COME_DATE = C.COME_DATE "
+         "AND R.COME_TIME = C.COME_TIME)", 0, 0},
+    };
+    for (const auto &r : rows)
+        QTest::newRow(r.name) << QString::fromLatin1(r.sql) << r.minimum << r.maximum;
+}
+
+void TestDemoData::frontDeskData()
+{
+    QFETCH(QString, sql);
+    QFETCH(qint64, minimum);
+    QFETCH(qint64, maximum);
+    db::Query q(*m_db);
+    q.setSql(sql);
+    if (q.hasParam(QStringLiteral("D")))
+        q.bind(QStringLiteral("D"), ymd(kToday));
+    const qint64 n = q.scalar().toLongLong();
+    QVERIFY2(n >= minimum, qPrintable(QString::number(n)));
+    if (maximum >= 0)
+        QVERIFY2(n <= maximum, qPrintable(QString::number(n)));
+}
+
+void TestDemoData::memberPhotos()
+{
+    // Small JFIF pictures, and one stored photo that is no picture.
+    db::Query q(*m_db);
+    q.setSql(QStringLiteral("SELECT MEMBER_NO, MEMBER_PHOTO FROM BX010MS ORDER BY MEMBER_NO"));
+    q.open();
+    int pictures = 0;
+    int others = 0;
+    while (q.next()) {
+        const QByteArray bytes = q.bytes(QStringLiteral("MEMBER_PHOTO"));
+        QVERIFY2(bytes.size() < 3 * 1024, qPrintable(q.value(0)));
+        if (bytes.startsWith("\xff\xd8\xff") && bytes.mid(6, 4) == "JFIF"
+            && bytes.endsWith("\xff\xd9"))
+            ++pictures;
+        else
+            ++others;
+    }
+    QVERIFY(pictures >= 10);
+    QCOMPARE(others, 1);
+    // Members of one family, most of them with a photo.
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM BX010MS X JOIN BB010MS B "
+                                        "ON B.MEMBER_NO = X.MEMBER_NO JOIN BB010MS M "
+                                        "ON M.MEMBER_NO = B.MAIN_MEMBER_NO "
+                                        "WHERE B.MEMBER_NO <> M.MEMBER_NO")) >= 10);
+}
+
 void TestDemoData::seedDemoTwice()
 {
     const QStringList tables{QStringLiteral("ZA010MS"), QStringLiteral("ZA050MS"),
                              QStringLiteral("BB010MS"), QStringLiteral("CX032MS"),
                              QStringLiteral("CA020MS"), QStringLiteral("HA010MS"),
-                             QStringLiteral("HA200MS"), QStringLiteral("ZX010MS")};
+                             QStringLiteral("HA200MS"), QStringLiteral("ZX010MS"),
+                             QStringLiteral("BX010MS"), QStringLiteral("HD030MS"),
+                             QStringLiteral("CA010MS"), QStringLiteral("CA022MS"),
+                             QStringLiteral("HA030MS"), QStringLiteral("IA010MS"),
+                             QStringLiteral("JB010MS")};
     QHash<QString, qint64> before;
     for (const QString &t : tables)
         before.insert(t, count(*m_db, QStringLiteral("SELECT COUNT(*) FROM ") + t));
@@ -568,16 +763,20 @@ void TestDemoData::greenFeeTaxes()
     };
     QList<Row> rows;
     db::Query q(*m_db);
-    q.setSql(QStringLiteral(
+    // Amounts as text on both sides: HA070MS keeps some of them as text (a merged bill joins
+    // several), and PostgreSQL does not unite BIGINT with TEXT.
+    q.setSql(QString::fromLatin1(
         "SELECT 'HA020MS ' || C.SALE_DATE || ' ' || C.LOCKER_NO || '-' || C.LOCKER_SEQ, "
-        "V.CHARGE_GUBUN, C.SALE_AMT, C.SALE_QTY, C.NET_AMT, C.VAT_AMT, C.EXCISE_AMT, "
-        "C.EDU_AMT, C.VILLAGE_AMT, C.SPORTS_AMT FROM HA020MS C JOIN HA010MS V "
+        "V.CHARGE_GUBUN, ") + asText("C", "SALE_AMT SALE_QTY NET_AMT VAT_AMT EXCISE_AMT EDU_AMT "
+                                     "VILLAGE_AMT SPORTS_AMT") +
+        QString::fromLatin1(" FROM HA020MS C JOIN HA010MS V "
         "ON V.SALE_DATE = C.SALE_DATE AND V.LOCKER_NO = C.LOCKER_NO "
         "AND V.LOCKER_SEQ = C.LOCKER_SEQ WHERE C.MENU_GUBUN = '21' "
         "UNION ALL "
         "SELECT 'HA070MS ' || B.SALE_DATE || ' ' || B.LOCKER_NO || '-' || B.LOCKER_SEQ, "
-        "V.CHARGE_GUBUN, B.PAY_ENTR_AMT, B.SALE_QTY, B.NET_AMT, B.VAT_AMT, B.EXCISE_AMT, "
-        "B.EDU_AMT, B.VILLAGE_AMT, B.SPORTS_AMT FROM HA070MS B JOIN HA010MS V "
+        "V.CHARGE_GUBUN, ") + asText("B", "PAY_ENTR_AMT SALE_QTY NET_AMT VAT_AMT EXCISE_AMT EDU_AMT "
+                                     "VILLAGE_AMT SPORTS_AMT") +
+        QString::fromLatin1(" FROM HA070MS B JOIN HA010MS V "
         "ON V.SALE_DATE = B.SALE_DATE AND V.LOCKER_NO = B.LOCKER_NO "
         "AND V.LOCKER_SEQ = B.LOCKER_SEQ"));
     q.open();
