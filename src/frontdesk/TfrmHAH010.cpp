@@ -88,11 +88,13 @@ void TfrmHAH010::buildForm()
     tabLockerStat->addTab(QStringLiteral("고장"));
     tabLockerStat->setExpanding(false);
     tabLockerStat->setDrawBase(false);
+    tabLockerStat->setUsesScrollButtons(false);  // all four tabs always in sight
 
     sbtBu1->setChecked(true);
 
     edtLockerNo_1->setObjectName(QStringLiteral("edtLockerNo_1"));
     edtLockerNo_1->setMaxLength(3);
+    edtLockerNo_1->setMinimumWidth(48);
     edtLockerNo_1->setMaximumWidth(60);
     auto caption = new QLabel(QStringLiteral("락카번호(F5)"), panSearch);
     caption->setBuddy(edtLockerNo_1);
@@ -127,7 +129,7 @@ void TfrmHAH010::buildForm()
         fg = autoLock ? kAutoLockColor : QColor(Qt::black);
     });
     rgrGrid->setContextMenuPolicy(Qt::CustomContextMenu);
-    resize(420, 560);
+    resize(660, 600);
 
     connect(tabLockerStat, &QTabBar::currentChanged, this,
             [this](int) { RunHandler([this] { tabLockerStatChange(); }); });
