@@ -193,6 +193,36 @@ QAction *AddHotkey(QWidget *owner, QMenu *menu, const QKeySequence &key, const Q
     return action;
 }
 
+QLabel *MakeCaption(QWidget *parent, const QString &text, const QString &name)
+{
+    auto label = new QLabel(text, parent);
+    if (!name.isEmpty())
+        label->setObjectName(name);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return label;
+}
+
+QLabel *MakeValueLabel(QWidget *parent, const QString &name, int minWidth)
+{
+    auto label = Named(new QLabel(parent), name);
+    label->setFrameShape(QFrame::Panel);
+    label->setFrameShadow(QFrame::Sunken);
+    label->setMinimumHeight(21);
+    if (minWidth > 0)
+        label->setMinimumWidth(minWidth);
+    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    return label;
+}
+
+QLineEdit *MakeEdit(QWidget *parent, const QString &name, int maxLength, bool readOnly)
+{
+    auto edit = Named(new QLineEdit(parent), name);
+    if (maxLength > 0)
+        edit->setMaxLength(maxLength);
+    edit->setReadOnly(readOnly);
+    return edit;
+}
+
 QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &caption,
                         bool tabStop)
 {

@@ -153,6 +153,23 @@ QPushButton *MakeButton(QWidget *parent, const QString &name, const QString &cap
 QToolButton *MakeSpeedButton(QWidget *parent, const QString &name, const QString &text,
                              const QString &hint);
 
+// The small makers of every screen's layout.
+class QLabel;
+class QLineEdit;
+// Gives the widget its object name and returns it.
+template<class T>
+T *Named(T *widget, const QString &name)
+{
+    widget->setObjectName(name);
+    return widget;
+}
+// A caption beside a field, right-aligned; named only when a name is given.
+QLabel *MakeCaption(QWidget *parent, const QString &text, const QString &name = {});
+// A value label (wlb...): a sunken panel 21 high whose text can be selected.
+QLabel *MakeValueLabel(QWidget *parent, const QString &name, int minWidth = 0);
+// A line edit with its length (0: no limit).
+QLineEdit *MakeEdit(QWidget *parent, const QString &name, int maxLength, bool readOnly = false);
+
 // Before a screen's widgets are destroyed: removes its focus watchers and cuts every
 // connection from its children to it, so that no handler of a half-destroyed screen runs.
 void DetachHandlers(QWidget *screen);

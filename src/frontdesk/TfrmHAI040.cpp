@@ -21,63 +21,31 @@ const QString kTempLocker = QStringLiteral("999");   // bills not yet given to a
 const QString kTempKind = QStringLiteral("1");
 const QString kFinalKind = QStringLiteral("2");
 
-template<class T>
-T *named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
-QLineEdit *makeEdit(QWidget *parent, const QString &name, int maxLength, bool readOnly = false)
-{
-    auto edit = named(new QLineEdit(parent), name);
-    if (maxLength > 0)
-        edit->setMaxLength(maxLength);
-    edit->setReadOnly(readOnly);
-    return edit;
-}
-
-QLabel *makeValueLabel(QWidget *parent, const QString &name)
-{
-    auto label = named(new QLabel(parent), name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumHeight(21);
-    return label;
-}
-
-QLabel *makeCaption(QWidget *parent, const QString &text)
-{
-    auto label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 } // namespace
 
 TfrmHAI040::TfrmHAI040(QWidget *parent)
     : TfrmHZI000(QStringLiteral("frmHAI040"), parent)
-    , mdtWorkDate(named(new TMaskEdit(QStringLiteral("9999-99-99;0; "), panSearch),
+    , mdtWorkDate(Named(new TMaskEdit(QStringLiteral("9999-99-99;0; "), panSearch),
                         QStringLiteral("mdtWorkDate")))
-    , wlbYoil(makeValueLabel(panSearch, QStringLiteral("wlbYoil")))
-    , cboLockerGubun(named(new TCodeCombo(panSearch), QStringLiteral("cboLockerGubun")))
-    , edtUpjangCode(makeEdit(panBody, QStringLiteral("edtUpjangCode"), 4))
-    , edtUpjangName(makeEdit(panBody, QStringLiteral("edtUpjangName"), 0, true))
+    , wlbYoil(MakeValueLabel(panSearch, QStringLiteral("wlbYoil")))
+    , cboLockerGubun(Named(new TCodeCombo(panSearch), QStringLiteral("cboLockerGubun")))
+    , edtUpjangCode(MakeEdit(panBody, QStringLiteral("edtUpjangCode"), 4))
+    , edtUpjangName(MakeEdit(panBody, QStringLiteral("edtUpjangName"), 0, true))
     , bbtUpjangCode(MakeSpeedButton(panBody, QStringLiteral("bbtUpjangCode"), QStringLiteral("…"),
                                     QStringLiteral("영업장코드")))
-    , edtPosNo(makeEdit(panBody, QStringLiteral("edtPosNo"), 2))
-    , edtSeqNo(makeEdit(panBody, QStringLiteral("edtSeqNo"), 4))
-    , cboSaleYn(named(new TCodeCombo(panBody), QStringLiteral("cboSaleYn")))
-    , edtBillNo(makeEdit(panBody, QStringLiteral("edtBillNo"), 10))
-    , wneSaleAmt(named(new TNumEdit(panBody), QStringLiteral("wneSaleAmt")))
-    , wlbHotelRsvNo(makeValueLabel(panBody, QStringLiteral("wlbHotelRsvNo")))
-    , wlbHotelManageNo(makeValueLabel(panBody, QStringLiteral("wlbHotelManageNo")))
-    , wlbHotelSeqNo(makeValueLabel(panBody, QStringLiteral("wlbHotelSeqNo")))
-    , wlbSaveGubun(makeValueLabel(panBody, QStringLiteral("wlbSaveGubun")))
-    , edtTempLockerNo(makeEdit(panBody, QStringLiteral("edtTempLockerNo"), 3))
-    , edtDeciLockerNo(makeEdit(panBody, QStringLiteral("edtDeciLockerNo"), 3))
-    , edtTempLockerSeq(makeEdit(panBody, QStringLiteral("edtTempLockerSeq"), 0, true))
-    , edtDeciLockerSeq(makeEdit(panBody, QStringLiteral("edtDeciLockerSeq"), 0, true))
+    , edtPosNo(MakeEdit(panBody, QStringLiteral("edtPosNo"), 2))
+    , edtSeqNo(MakeEdit(panBody, QStringLiteral("edtSeqNo"), 4))
+    , cboSaleYn(Named(new TCodeCombo(panBody), QStringLiteral("cboSaleYn")))
+    , edtBillNo(MakeEdit(panBody, QStringLiteral("edtBillNo"), 10))
+    , wneSaleAmt(Named(new TNumEdit(panBody), QStringLiteral("wneSaleAmt")))
+    , wlbHotelRsvNo(MakeValueLabel(panBody, QStringLiteral("wlbHotelRsvNo")))
+    , wlbHotelManageNo(MakeValueLabel(panBody, QStringLiteral("wlbHotelManageNo")))
+    , wlbHotelSeqNo(MakeValueLabel(panBody, QStringLiteral("wlbHotelSeqNo")))
+    , wlbSaveGubun(MakeValueLabel(panBody, QStringLiteral("wlbSaveGubun")))
+    , edtTempLockerNo(MakeEdit(panBody, QStringLiteral("edtTempLockerNo"), 3))
+    , edtDeciLockerNo(MakeEdit(panBody, QStringLiteral("edtDeciLockerNo"), 3))
+    , edtTempLockerSeq(MakeEdit(panBody, QStringLiteral("edtTempLockerSeq"), 0, true))
+    , edtDeciLockerSeq(MakeEdit(panBody, QStringLiteral("edtDeciLockerSeq"), 0, true))
 {
     setWindowTitle(QStringLiteral("락카후불 등록"));
     buildSearchPanel();
@@ -99,10 +67,10 @@ void TfrmHAI040::buildSearchPanel()
     cboLockerGubun->addItem(QStringLiteral("확정락카"), kFinalKind);
     cboLockerGubun->setValue(kFinalKind);
     cboLockerGubun->setFixedWidth(100);
-    addSearchField(makeCaption(panSearch, QStringLiteral("영업일자")));
+    addSearchField(MakeCaption(panSearch, QStringLiteral("영업일자")));
     addSearchField(mdtWorkDate);
     addSearchField(wlbYoil);
-    addSearchField(makeCaption(panSearch, QStringLiteral("락카구분")));
+    addSearchField(MakeCaption(panSearch, QStringLiteral("락카구분")));
     addSearchField(cboLockerGubun);
 }
 
@@ -173,7 +141,7 @@ void TfrmHAI040::buildBody()
     for (const auto &f : fields) {
         const QString title = QString::fromUtf16(f.title);
         bindField(f.field, title);
-        grid->addWidget(makeCaption(panBody, title), row, 0);
+        grid->addWidget(MakeCaption(panBody, title), row, 0);
         if (f.field == edtUpjangCode) {
             auto line = new QHBoxLayout;
             line->addWidget(edtUpjangCode, 1);

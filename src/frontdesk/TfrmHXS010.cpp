@@ -1,5 +1,6 @@
 #include "frontdesk/TfrmHXS010.h"
 
+#include "framework/FormHelpers.h"
 #include "server/FeeTax.h"
 #include "shell/MessageBoxes.h"
 #include "core/Utils.h"
@@ -17,71 +18,37 @@
 
 namespace {
 
-QLabel *makeCaption(QWidget *parent, const QString &text)
-{
-    auto label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLabel *makeValueLabel(QWidget *parent, const QString &name, int minWidth)
-{
-    auto label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumWidth(minWidth);
-    label->setMinimumHeight(21);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    return label;
-}
-
-QLineEdit *makeEdit(QWidget *parent, const QString &name, int maxLength)
-{
-    auto edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
-
-template<class T>
-T *named(T *widget, const QString &name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
-
 } // namespace
 
 TfrmHXS010::TfrmHXS010(QWidget *parent)
     : TfrmZZI000(QStringLiteral("frmHXS010"), parent)
-    , mdtSaleDate(named(new TMaskEdit(QStringLiteral("9999-99-99;0; "), panMain),
+    , mdtSaleDate(Named(new TMaskEdit(QStringLiteral("9999-99-99;0; "), panMain),
                         QStringLiteral("mdtSaleDate")))
-    , edtMemberNo(makeEdit(panMain, QStringLiteral("edtMemberNo"), 10))
-    , edtChargeGubun(makeEdit(panMain, QStringLiteral("edtChargeGubun"), 10))
-    , edtRateGubun(makeEdit(panMain, QStringLiteral("edtRateGubun"), 10))
-    , cboRoundGubun(named(new TCodeCombo(panMain), QStringLiteral("cboRoundGubun")))
-    , cboCourseGubun(named(new TCodeCombo(panMain), QStringLiteral("cboCourseGubun")))
-    , mdtComeTime(named(new TMaskEdit(QStringLiteral("99:99;0; "), panMain),
+    , edtMemberNo(MakeEdit(panMain, QStringLiteral("edtMemberNo"), 10))
+    , edtChargeGubun(MakeEdit(panMain, QStringLiteral("edtChargeGubun"), 10))
+    , edtRateGubun(MakeEdit(panMain, QStringLiteral("edtRateGubun"), 10))
+    , cboRoundGubun(Named(new TCodeCombo(panMain), QStringLiteral("cboRoundGubun")))
+    , cboCourseGubun(Named(new TCodeCombo(panMain), QStringLiteral("cboCourseGubun")))
+    , mdtComeTime(Named(new TMaskEdit(QStringLiteral("99:99;0; "), panMain),
                         QStringLiteral("mdtComeTime")))
-    , wlbChargeGubun(makeValueLabel(panMain, QStringLiteral("wlbChargeGubun"), 60))
-    , wlbChargeGubunName(makeValueLabel(panMain, QStringLiteral("wlbChargeGubunName"), 160))
-    , wlbRateGubun(makeValueLabel(panMain, QStringLiteral("wlbRateGubun"), 60))
-    , wlbRateGubunName(makeValueLabel(panMain, QStringLiteral("wlbRateGubunName"), 160))
-    , wlbGuestType(makeValueLabel(panMain, QStringLiteral("wlbGuestType"), 60))
-    , wlbGuestTypeName(makeValueLabel(panMain, QStringLiteral("wlbGuestTypeName"), 160))
-    , wlbBusinessGubun(makeValueLabel(panMain, QStringLiteral("wlbBusinessGubun"), 60))
-    , wlbBusinessGubunName(makeValueLabel(panMain, QStringLiteral("wlbBusinessGubunName"), 160))
-    , wlbDetailGubun(makeValueLabel(panMain, QStringLiteral("wlbDetailGubun"), 60))
-    , wlbDetailGubunName(makeValueLabel(panMain, QStringLiteral("wlbDetailGubunName"), 160))
-    , wlbGreenFee(makeValueLabel(panMain, QStringLiteral("wlbGreenFee"), 100))
-    , wlbNetAmt(makeValueLabel(panMain, QStringLiteral("wlbNetAmt"), 100))
-    , wlbVatAmt(makeValueLabel(panMain, QStringLiteral("wlbVatAmt"), 100))
-    , wlbExciseAmt(makeValueLabel(panMain, QStringLiteral("wlbExciseAmt"), 100))
-    , wlbEduAmt(makeValueLabel(panMain, QStringLiteral("wlbEduAmt"), 100))
-    , wlbVillageAmt(makeValueLabel(panMain, QStringLiteral("wlbVillageAmt"), 100))
-    , wlbSportsAmt(makeValueLabel(panMain, QStringLiteral("wlbSportsAmt"), 100))
-    , memMsg(named(new QPlainTextEdit(panMain), QStringLiteral("memMsg")))
+    , wlbChargeGubun(MakeValueLabel(panMain, QStringLiteral("wlbChargeGubun"), 60))
+    , wlbChargeGubunName(MakeValueLabel(panMain, QStringLiteral("wlbChargeGubunName"), 160))
+    , wlbRateGubun(MakeValueLabel(panMain, QStringLiteral("wlbRateGubun"), 60))
+    , wlbRateGubunName(MakeValueLabel(panMain, QStringLiteral("wlbRateGubunName"), 160))
+    , wlbGuestType(MakeValueLabel(panMain, QStringLiteral("wlbGuestType"), 60))
+    , wlbGuestTypeName(MakeValueLabel(panMain, QStringLiteral("wlbGuestTypeName"), 160))
+    , wlbBusinessGubun(MakeValueLabel(panMain, QStringLiteral("wlbBusinessGubun"), 60))
+    , wlbBusinessGubunName(MakeValueLabel(panMain, QStringLiteral("wlbBusinessGubunName"), 160))
+    , wlbDetailGubun(MakeValueLabel(panMain, QStringLiteral("wlbDetailGubun"), 60))
+    , wlbDetailGubunName(MakeValueLabel(panMain, QStringLiteral("wlbDetailGubunName"), 160))
+    , wlbGreenFee(MakeValueLabel(panMain, QStringLiteral("wlbGreenFee"), 100))
+    , wlbNetAmt(MakeValueLabel(panMain, QStringLiteral("wlbNetAmt"), 100))
+    , wlbVatAmt(MakeValueLabel(panMain, QStringLiteral("wlbVatAmt"), 100))
+    , wlbExciseAmt(MakeValueLabel(panMain, QStringLiteral("wlbExciseAmt"), 100))
+    , wlbEduAmt(MakeValueLabel(panMain, QStringLiteral("wlbEduAmt"), 100))
+    , wlbVillageAmt(MakeValueLabel(panMain, QStringLiteral("wlbVillageAmt"), 100))
+    , wlbSportsAmt(MakeValueLabel(panMain, QStringLiteral("wlbSportsAmt"), 100))
+    , memMsg(Named(new QPlainTextEdit(panMain), QStringLiteral("memMsg")))
     , bbtCall(MakeButton(panButtons, QStringLiteral("bbtCall"), QStringLiteral("호출")))
     , prcGolfCharge(screenDb())
 {
@@ -121,8 +88,8 @@ void TfrmHXS010::buildForm()
     int r = 0;
     for (const auto &row : rows) {
         row.field->setParent(inputs);
-        in->addWidget(makeCaption(inputs, QString::fromUtf16(row.caption)), r, 0);
-        in->addWidget(makeCaption(inputs, QString::fromLatin1(row.param)), r, 1);
+        in->addWidget(MakeCaption(inputs, QString::fromUtf16(row.caption)), r, 0);
+        in->addWidget(MakeCaption(inputs, QString::fromLatin1(row.param)), r, 1);
         in->addWidget(row.field, r, 2);
         ++r;
     }
@@ -148,7 +115,7 @@ void TfrmHXS010::buildForm()
     for (const auto &row : results) {
         row.code->setParent(outputs);
         row.name->setParent(outputs);
-        out->addWidget(makeCaption(outputs, QString::fromUtf16(row.caption)), r, 0);
+        out->addWidget(MakeCaption(outputs, QString::fromUtf16(row.caption)), r, 0);
         out->addWidget(row.code, r, 1);
         out->addWidget(row.name, r, 2);
         ++r;
@@ -169,13 +136,13 @@ void TfrmHXS010::buildForm()
     for (const auto &row : amounts) {
         row.amount->setParent(outputs);
         row.amount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        out->addWidget(makeCaption(outputs, QString::fromUtf16(row.caption)), r, 0);
+        out->addWidget(MakeCaption(outputs, QString::fromUtf16(row.caption)), r, 0);
         out->addWidget(row.amount, r, 1, 1, 2);
         ++r;
     }
     memMsg->setParent(outputs);
     memMsg->setReadOnly(true);
-    out->addWidget(makeCaption(outputs, QStringLiteral("메세지")), r, 0, Qt::AlignTop);
+    out->addWidget(MakeCaption(outputs, QStringLiteral("메세지")), r, 0, Qt::AlignTop);
     out->addWidget(memMsg, r, 1, 1, 2);
     out->setRowStretch(r, 1);
     out->setColumnStretch(2, 1);

@@ -1,5 +1,6 @@
 #include "frontdesk/TfrmHZH010.h"
 
+#include "framework/FormHelpers.h"
 #include "framework/TfrmZZI000.h"
 #include "framework/grid/RealGrid.h"
 #include "shell/MessageBoxes.h"
@@ -14,25 +15,12 @@
 
 namespace {
 
+// The side panel's values wrap (addresses run long).
 QLabel *makeValueLabel(QWidget *parent, const QString &name)
 {
-    auto label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumHeight(21);
-    label->setMinimumWidth(200);
+    QLabel *label = MakeValueLabel(parent, name, 200);
     label->setWordWrap(true);
-    label->setTextInteractionFlags(Qt::TextSelectableByMouse);
     return label;
-}
-
-QLineEdit *makeEdit(QWidget *parent, const QString &name, int maxLength)
-{
-    auto edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    return edit;
 }
 
 QLabel *makePhoto(QWidget *parent)
@@ -55,8 +43,8 @@ QString addressText(const QString &zip, const QString &line1, const QString &lin
 
 TfrmHZH010::TfrmHZH010(QWidget *parent)
     : TCheckinLookup(QStringLiteral("frmHZH010"), parent)
-    , edtMemberName(makeEdit(panSearch, QStringLiteral("edtMemberName"), 30))
-    , edtBuyingRealName(makeEdit(panMain, QStringLiteral("edtBuyingRealName"), 30))
+    , edtMemberName(MakeEdit(panSearch, QStringLiteral("edtMemberName"), 30))
+    , edtBuyingRealName(MakeEdit(panMain, QStringLiteral("edtBuyingRealName"), 30))
     , wlbMainMemberName(makeValueLabel(panMain, QStringLiteral("wlbMainMemberName")))
     , wlbMemberInfo(makeValueLabel(panMain, QStringLiteral("wlbMemberInfo")))
     , wlbHomeTelNo(makeValueLabel(panMain, QStringLiteral("wlbHomeTelNo")))

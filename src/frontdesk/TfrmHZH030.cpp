@@ -1,5 +1,6 @@
 #include "frontdesk/TfrmHZH030.h"
 
+#include "framework/FormHelpers.h"
 #include "core/BusinessCodes.h"
 #include "core/Globals.h"
 #include "framework/TfrmZZI000.h"
@@ -20,29 +21,12 @@ const QString kRentYn = QStringLiteral("RENT_YN");
 const QString kAddRental = QStringLiteral("2");
 const QString kRemoveRentals = QStringLiteral("3");
 
-QLabel *makeValueLabel(QWidget *parent, const QString &name)
-{
-    auto label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumHeight(21);
-    return label;
-}
-
-QLabel *makeCaption(QWidget *parent, const QString &text)
-{
-    auto label = new QLabel(text, parent);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
 } // namespace
 
 TfrmHZH030::TfrmHZH030(QWidget *parent)
     : TfrmZZH000(QStringLiteral("frmHZH030"), parent)
-    , wlbLockerNo(makeValueLabel(panMain, QStringLiteral("wlbLockerNo")))
-    , wlbComeName(makeValueLabel(panMain, QStringLiteral("wlbComeName")))
+    , wlbLockerNo(MakeValueLabel(panMain, QStringLiteral("wlbLockerNo")))
+    , wlbComeName(MakeValueLabel(panMain, QStringLiteral("wlbComeName")))
     , rgrGrid(new TRealGrid(panMain))
     , prcRental(screenDb())
 {
@@ -67,9 +51,9 @@ TfrmHZH030::TfrmHZH030(QWidget *parent)
     layout->setContentsMargins(8, 8, 8, 8);
     layout->setSpacing(6);
     auto head = new QGridLayout;
-    head->addWidget(makeCaption(panMain, QStringLiteral("락카번호")), 0, 0);
+    head->addWidget(MakeCaption(panMain, QStringLiteral("락카번호")), 0, 0);
     head->addWidget(wlbLockerNo, 0, 1);
-    head->addWidget(makeCaption(panMain, QStringLiteral("성명")), 0, 2);
+    head->addWidget(MakeCaption(panMain, QStringLiteral("성명")), 0, 2);
     head->addWidget(wlbComeName, 0, 3);
     head->setColumnStretch(1, 1);
     head->setColumnStretch(3, 2);

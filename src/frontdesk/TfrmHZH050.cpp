@@ -1,5 +1,6 @@
 #include "frontdesk/TfrmHZH050.h"
 
+#include "framework/FormHelpers.h"
 #include "common/CodeTables.h"
 #include "common/widgets/CodeFillers.h"
 #include "core/Globals.h"
@@ -20,34 +21,6 @@
 namespace {
 
 constexpr int kRemarkLength = 200;
-
-QLabel *makeCaption(QWidget *parent, const QString &text, const QString &name = {})
-{
-    auto label = new QLabel(text, parent);
-    if (!name.isEmpty())
-        label->setObjectName(name);
-    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return label;
-}
-
-QLabel *makeValueLabel(QWidget *parent, const QString &name)
-{
-    auto label = new QLabel(parent);
-    label->setObjectName(name);
-    label->setFrameShape(QFrame::Panel);
-    label->setFrameShadow(QFrame::Sunken);
-    label->setMinimumHeight(21);
-    label->setMinimumWidth(100);
-    return label;
-}
-
-QLineEdit *makeEdit(QWidget *parent, const QString &name, int maxLength)
-{
-    auto edit = new QLineEdit(parent);
-    edit->setObjectName(name);
-    edit->setMaxLength(maxLength);
-    return edit;
-}
 
 TCodeCombo *makeCombo(QWidget *parent, const QString &name)
 {
@@ -89,14 +62,14 @@ TfrmHZH050::TfrmHZH050(QWidget *parent)
     , cboRound(makeCombo(panMain, QStringLiteral("cboRound")))
     , cboCharge(makeCombo(panMain, QStringLiteral("cboCharge")))
     , cboRate(makeCombo(panMain, QStringLiteral("cboRate")))
-    , wlbComeName(makeValueLabel(panMain, QStringLiteral("wlbComeName")))
-    , wlbMemberNo(makeValueLabel(panMain, QStringLiteral("wlbMemberNo")))
-    , lblEmpNo(makeCaption(panMain, QStringLiteral("변경자ID"), QStringLiteral("lblEmpNo")))
-    , edtEmpNo(makeEdit(panMain, QStringLiteral("edtEmpNo"), 8))
-    , wlbEmpName(makeValueLabel(panMain, QStringLiteral("wlbEmpName")))
-    , lblPassWork(makeCaption(panMain, QStringLiteral("비밀번호"), QStringLiteral("lblPassWork")))
-    , edtPassWork(makeEdit(panMain, QStringLiteral("edtPassWork"), 40))
-    , lblRemark(makeCaption(panMain, QStringLiteral("변경사유"), QStringLiteral("lblRemark")))
+    , wlbComeName(MakeValueLabel(panMain, QStringLiteral("wlbComeName"), 100))
+    , wlbMemberNo(MakeValueLabel(panMain, QStringLiteral("wlbMemberNo"), 100))
+    , lblEmpNo(MakeCaption(panMain, QStringLiteral("변경자ID"), QStringLiteral("lblEmpNo")))
+    , edtEmpNo(MakeEdit(panMain, QStringLiteral("edtEmpNo"), 8))
+    , wlbEmpName(MakeValueLabel(panMain, QStringLiteral("wlbEmpName"), 100))
+    , lblPassWork(MakeCaption(panMain, QStringLiteral("비밀번호"), QStringLiteral("lblPassWork")))
+    , edtPassWork(MakeEdit(panMain, QStringLiteral("edtPassWork"), 40))
+    , lblRemark(MakeCaption(panMain, QStringLiteral("변경사유"), QStringLiteral("lblRemark")))
     , memRemark(makeMemo(panMain, QStringLiteral("memRemark")))
     , prcGolfCharge(screenDb())
     , prcFeeChange(screenDb())
@@ -117,9 +90,9 @@ void TfrmHZH050::buildForm()
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(4);
     int r = 0;
-    grid->addWidget(makeCaption(panMain, QStringLiteral("성명")), r, 0);
+    grid->addWidget(MakeCaption(panMain, QStringLiteral("성명")), r, 0);
     grid->addWidget(wlbComeName, r, 1);
-    grid->addWidget(makeCaption(panMain, QStringLiteral("회원번호")), r, 2);
+    grid->addWidget(MakeCaption(panMain, QStringLiteral("회원번호")), r, 2);
     grid->addWidget(wlbMemberNo, r, 3);
     ++r;
     const struct
@@ -132,7 +105,7 @@ void TfrmHZH050::buildForm()
         {u"제약할인구분", cboRate},
     };
     for (const auto &row : combos) {
-        grid->addWidget(makeCaption(panMain, QString::fromUtf16(row.caption)), r, 0);
+        grid->addWidget(MakeCaption(panMain, QString::fromUtf16(row.caption)), r, 0);
         grid->addWidget(row.field, r, 1, 1, 3);
         ++r;
     }
