@@ -30,6 +30,7 @@
 //   HA015HS  fee-change history of a visit
 //   HA084MS  prepaid-card top-ups
 //   SM010MS  outbox of text messages (package meal coupons), taken by the sender
+//   HA016MS  team record of the check-in: caddies, carts and cart discount of a tee time
 //
 // ZX010MS has a SORT_SEQ column: the order in which the codes of a group were entered.
 // Combos list codes ORDER BY SORT_SEQ (first and second entries are defaults for some groups).
@@ -270,6 +271,9 @@ const SchemaTableDef kTables[] = {
      "MSG_NO:I MSG_KIND! REF_KEY! PHONE_NO! MSG_TEXT STATUS! TRY_CNT:I! LAST_ERROR CREATED_DATE "
      "SENT_DATE",
      "MSG_NO", "MSG_KIND,REF_KEY", "STATUS"},
+    // The team panel of the check-in: caddies, carts charged, cart discount in percent.
+    {"HA016MS", "SALE_DATE COME_COURSE COME_TIME CADY_CNT:I CART_CNT:I CART_DC_RATE:I",
+     "SALE_DATE,COME_COURSE,COME_TIME"},
 };
 
 // Bookkeeping tables: no audit columns but the date of the last change.

@@ -76,6 +76,7 @@ const QList<SchemaStep> &schemaSteps()
         {3, "03-fee-tables.sql", false},
         {4, "04-number-counter.sql", false},
         {5, "05-frontdesk-records.sql", false},
+        {6, "06-team-record.sql", false},
     };
     return list;
 }

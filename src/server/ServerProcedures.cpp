@@ -13,6 +13,8 @@ void registerProcedures(db::ProcRegistry &registry)
     registerRentalProcedures(registry);
     registerCouponProcedures(registry);
     registerPostPayProcedures(registry);
+    registerCheckinProcedures(registry);
+    registerTeamProcedures(registry);
 }
 
 } // namespace server
