@@ -1,5 +1,7 @@
 #include "frontdesk/TfrmHAI040.h"
 
+#include "core/BusinessCodes.h"
+
 #include "common/widgets/CodeFillers.h"
 #include "core/Utils.h"
 #include "framework/FormHelpers.h"
@@ -17,7 +19,7 @@
 
 namespace {
 
-const QString kTempLocker = QStringLiteral("999");   // bills not yet given to a locker
+const QString kTempLocker(biz::kTempLocker);   // bills not yet given to a locker
 const QString kTempKind = QStringLiteral("1");
 const QString kFinalKind = QStringLiteral("2");
 

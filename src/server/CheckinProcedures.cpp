@@ -1,5 +1,7 @@
 #include "server/FrontDeskProcedures.h"
 
+#include "core/BusinessCodes.h"
+
 #include "server/FeePosting.h"
 #include "server/Numbers.h"
 #include "core/Utils.h"
@@ -24,7 +26,7 @@ namespace {
 const QString kUpdate = QStringLiteral("1");
 const QString kInsert = QStringLiteral("2");
 const QString kDelete = QStringLiteral("3");
-const QString kTempLocker = QStringLiteral("999");
+const QString kTempLocker(biz::kTempLocker);
 const QString kWalkInStatus = QStringLiteral("WI");
 const QString kWalkInKind = QStringLiteral("10");
 const QString kOk = QStringLiteral("0000");

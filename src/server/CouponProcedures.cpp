@@ -32,8 +32,8 @@ namespace server {
 namespace {
 
 const QString kCouponKind = QStringLiteral("COUPON");
-const QString kSent = QStringLiteral("S");
-const QString kWaiting = QStringLiteral("W");
+const QString kSent(biz::kMessageSent);
+const QString kWaiting(biz::kMessageWaiting);
 
 // The phone number in its stored form "010-1234-5678", or empty when it is no mobile number.
 QString normalMobile(const QString &typed)

@@ -31,9 +31,13 @@ inline constexpr QLatin1StringView kMenuOtherRent("20");   // other rentals, the
 inline constexpr QLatin1StringView kBillSettlement("D");
 inline constexpr QLatin1StringView kBillPrepaid("P");
 
-} // namespace biz
+// The temporary locker of post-paid business-place bills not yet given to a visit.
+inline constexpr QLatin1StringView kTempLocker("999");
 
-namespace biz {
+// States of a text message in the outbox (SM010MS.STATUS): waiting, sent, given up.
+inline constexpr QLatin1StringView kMessageWaiting("W");
+inline constexpr QLatin1StringView kMessageSent("S");
+inline constexpr QLatin1StringView kMessageGivenUp("F");
 
 // The golf lounge and shade house 1T: business places whose bills are post-paid on a locker.
 inline constexpr QLatin1StringView kLoungeUpjang("2002");

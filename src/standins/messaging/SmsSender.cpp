@@ -1,5 +1,7 @@
 #include "standins/messaging/SmsSender.h"
 
+#include "core/BusinessCodes.h"
+
 #include "core/Clock.h"
 #include "core/Globals.h"
 
@@ -10,9 +12,9 @@
 namespace messaging {
 namespace {
 
-const QString kWaiting = QStringLiteral("W");
-const QString kSent = QStringLiteral("S");
-const QString kGivenUp = QStringLiteral("F");
+const QString kWaiting(biz::kMessageWaiting);
+const QString kSent(biz::kMessageSent);
+const QString kGivenUp(biz::kMessageGivenUp);
 const QString kSenderEmp = QStringLiteral("SYS");
 
 const QRegularExpression &mobilePattern()
