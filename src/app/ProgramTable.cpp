@@ -5,6 +5,7 @@
 #include <QHash>
 
 // Screens of the table (one include per screen that exists).
+#include "frontdesk/TfrmHAI010.h"
 #include "frontdesk/TfrmHAI040.h"
 #include "frontdesk/TfrmHXS010.h"
 
@@ -28,7 +29,7 @@ struct Entry
 
 // Program id, screen (class TfrmXXXnnn, form caption in the comment).
 const Entry kTable[] = {
-    {"HAI010", nullptr},  // 내장객 등록
+    {"HAI010", make<TfrmHAI010>},  // 내장객 등록
     {"HAI020", nullptr},  // 선불정산
     {"HAI030", nullptr},  // 요금정산
     {"HAS030", nullptr},  // 요금정산조회 및 에러수정

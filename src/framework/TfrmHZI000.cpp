@@ -568,6 +568,7 @@ bool TfrmHZI000::SaveChanges()
                 prcSaveData.setParam(QStringLiteral("AU_EMP_NO"), EmpNo);
             if (prcSaveData.hasParam(QStringLiteral("AU_IP")))
                 prcSaveData.setParam(QStringLiteral("AU_IP"), LocalIp);
+            BeforeSaveRow(entry);
             prcSaveData.exec();
             if (prcSaveData.failed())
                 throw db::DbError(prcSaveData.errorText());
@@ -590,6 +591,10 @@ bool TfrmHZI000::AfterSave()
     return true;
 }
 
+void TfrmHZI000::BeforeSaveRow(const TChangeEntry &)
+{
+}
+
 void TfrmHZI000::bbtCancelClick()
 {
     bbtCancel->setFocus();
@@ -597,6 +602,11 @@ void TfrmHZI000::bbtCancelClick()
     if (!m_changes.isEmpty()
         && !AskYesNo(QStringLiteral("변경된 자료가 있습니다.\r정말 취소하시겠습니까?")))
         return;
+    discardAndCancel();
+}
+
+void TfrmHZI000::discardAndCancel()
+{
     m_changes.clear();
     qryQuery.close();
     clearBoundFields();

@@ -74,6 +74,10 @@ public:
     // false keeps the row current with the values typed into it; the check shows its own
     // message. Not asked while the list loads. Every row passes here.
     virtual bool CanLeaveRow(int row);
+    // Called for each change-list entry once its column parameters, AU_EMP_NO and AU_IP are
+    // set, just before the save procedure runs: a screen adds the parameters that are not
+    // list columns. Nothing here.
+    virtual void BeforeSaveRow(const TChangeEntry &entry);
 
     // Handlers.
     void bbtSearchClick() override;
@@ -107,6 +111,9 @@ protected:
     // Stores the current row when the bound fields changed: logs it as changed.
     void storeCurrentRow(int row);
     void ensureTempColumn();
+    // Cancel after its question: drops the pending changes, the list and the bound fields and
+    // returns to search mode.
+    void discardAndCancel();
 
 private:
     void onRowEnter(int row);

@@ -31,8 +31,15 @@ CheckinDialogs::ShownHook &shownHook()
     return hook;
 }
 
+QWidget *owner()
+{
+    return QApplication::activeWindow();
+}
+
+} // namespace
+
 // Shows the dialog modally over the active window; true when it closed with OK.
-bool runDialog(TfrmZZH000 &dialog)
+bool RunCheckinDialog(TfrmZZH000 &dialog)
 {
     if (shownHook()) {
         const CheckinDialogs::ShownHook hook = shownHook();
@@ -49,20 +56,13 @@ bool runDialog(TfrmZZH000 &dialog)
     return dialog.exec() == QDialog::Accepted;
 }
 
-QWidget *owner()
-{
-    return QApplication::activeWindow();
-}
-
-} // namespace
-
 // --- Openers
 
 bool SearchMember(QString &memberNo, QString &memberName, QString &personalName)
 {
     TfrmHZH010 dialog(owner());
     dialog.edtMemberName->setText(memberName);
-    if (!runDialog(dialog))
+    if (!RunCheckinDialog(dialog))
         return false;
     memberNo = dialog.MemberNo;
     memberName = dialog.MemberName;
@@ -75,7 +75,7 @@ bool SearchVisitorMember(const QString &saleDate, QString &memberNo, QString &me
     TfrmHZH011 dialog(owner());
     dialog.mdtWorkDate->setText(saleDate);
     dialog.edtMemberName->setText(memberName);
-    if (!runDialog(dialog))
+    if (!RunCheckinDialog(dialog))
         return false;
     memberNo = dialog.MemberNo;
     memberName = dialog.MemberName;
@@ -86,13 +86,13 @@ bool ShowMemberPhotos(const QString &memberNo)
 {
     TfrmHZH020 dialog(owner());
     dialog.MemberNo = memberNo;
-    return runDialog(dialog);
+    return RunCheckinDialog(dialog);
 }
 
 bool ShowReservationCheck()
 {
     TfrmHZH040 dialog(owner());
-    return runDialog(dialog);
+    return RunCheckinDialog(dialog);
 }
 
 bool SearchLockerVisit(const QString &saleDate, const QString &lockerNo, TLockerInfo &visit)
@@ -101,7 +101,7 @@ bool SearchLockerVisit(const QString &saleDate, const QString &lockerNo, TLocker
     dialog.SaleDate = saleDate;
     dialog.edtComeName->clear();
     dialog.edtLockerNo->setText(lockerNo);
-    if (!runDialog(dialog))
+    if (!RunCheckinDialog(dialog))
         return false;
     visit = dialog.LockerInfo;
     return true;
@@ -111,7 +111,7 @@ bool SearchTournament(QString &gameName, QString &gameDate)
 {
     TfrmHZH170 dialog(owner());
     dialog.edtGameName->setText(gameName);
-    if (!runDialog(dialog))
+    if (!RunCheckinDialog(dialog))
         return false;
     gameName = dialog.GameName;
     gameDate = dialog.GameDate;

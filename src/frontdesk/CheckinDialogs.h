@@ -29,6 +29,9 @@ bool ShowMemberPhotos(const QString &memberNo);
 bool ShowReservationCheck();
 bool SearchLockerVisit(const QString &saleDate, const QString &lockerNo, TLockerInfo &visit);
 bool SearchTournament(QString &gameName, QString &gameDate);
+// Shows another dialog of the check-in screen (fee change, rentals) the same way, test seam
+// included; true when it closed with OK.
+bool RunCheckinDialog(TfrmZZH000 &dialog);
 
 namespace CheckinDialogs {
 

@@ -172,36 +172,13 @@ void TfrmHZH050::edtEmpNoChange()
 void TfrmHZH050::cboChange()
 {
     try {
-        prcGolfCharge.setName(QStringLiteral("PR_HZI010_01"));
-        prcGolfCharge.clearParams();
-        prcGolfCharge.setParam(QStringLiteral("ASALE_DATE"), saleDate);
-        prcGolfCharge.setParam(QStringLiteral("AMEMBER_NO"), memberNo);
-        prcGolfCharge.setParam(QStringLiteral("ACHARGE_GUBUN"), cboCharge->value());
-        prcGolfCharge.setParam(QStringLiteral("ARATE_GUBUN"), cboRate->value());
-        prcGolfCharge.setParam(QStringLiteral("AROUND_GUBUN"), cboRound->value());
-        prcGolfCharge.setParam(QStringLiteral("ACOME_COURSE"), comeCourse);
-        prcGolfCharge.setParam(QStringLiteral("ACOME_TIME"), comeTime);
-        prcGolfCharge.exec();
+        m_fee = DetermineGolfCharge(prcGolfCharge, {saleDate, memberNo, cboCharge->value(),
+                                                    cboRate->value(), cboRound->value(),
+                                                    comeCourse, comeTime});
     } catch (const db::DbError &) {
-        ShowError(QStringLiteral("골프요금 정보를 가져오지 못했습니다"));
+        ShowError(GolfChargeFailedMessage());
         return;
     }
-    // Kept whatever the determination says: a refusal still gives its best answer.
-    const auto out = [this](const char *name) {
-        return prcGolfCharge.param(QString::fromLatin1(name));
-    };
-    m_fee.ChargeGubun = out("ARETURN_CHARGE_GUBUN");
-    m_fee.ChargeGubunName = out("ARETURN_CHARGE_GUBUN_NAME");
-    m_fee.RateGubun = out("ARETURN_RATE_GUBUN");
-    m_fee.RateGubunName = out("ARETURN_RATE_GUBUN_NAME");
-    m_fee.GuestType = out("AGUEST_TYPE");
-    m_fee.GuestTypeName = out("AGUEST_TYPE_NAME");
-    m_fee.BusinessGubun = out("ABUSINESS_GUBUN");
-    m_fee.BusinessGubunName = out("ABUSINESS_GUBUN_NAME");
-    m_fee.DetailGubun = out("ADETAIL_GUBUN");
-    m_fee.DetailGubunName = out("ADETAIL_GUBUN_NAME");
-    m_fee.GreenFee = out("AGREEN_FEE");
-    m_fee.Msg = out("AMSG");
     if (!m_fee.Msg.isEmpty())
         ShowInfo(m_fee.Msg);
 }

@@ -12,6 +12,7 @@
 // PR_HAI010_06 in one transaction; the caller then reads roundValue() and feeResult().
 
 #include "core/Procedures.h"
+#include "frontdesk/GolfCharge.h"
 #include "framework/TfrmZZH000.h"
 
 class QLabel;
@@ -25,22 +26,7 @@ class TfrmHZH050 : public TfrmZZH000
     Q_OBJECT
 public:
     // The outputs of the fee determination PR_HZI010_01.
-    struct TFeeResult
-    {
-        QString ChargeGubun, ChargeGubunName;
-        QString RateGubun, RateGubunName;
-        QString GuestType, GuestTypeName;
-        QString BusinessGubun, BusinessGubunName;
-        QString DetailGubun, DetailGubunName;
-        QString GreenFee;
-        QString Msg;
-        // True while no determination has been made (all codes empty).
-        bool isEmpty() const
-        {
-            return ChargeGubun.isEmpty() && RateGubun.isEmpty() && BusinessGubun.isEmpty()
-                   && DetailGubun.isEmpty();
-        }
-    };
+    using TFeeResult = TGolfCharge;
 
     explicit TfrmHZH050(QWidget *parent = nullptr);
 

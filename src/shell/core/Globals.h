@@ -13,6 +13,10 @@ inline QString SiteName;        // site display name for the database user
 inline QString RfidTag;         // last text read from the RFID reader
 inline QString TransactionUid;  // card gateway's running transaction id
 inline QString DbUserName;      // launch parameter 2 (the database user)
+// The locker under settlement whose fee the desk changed: locker number (three characters)
+// followed by its sequence; empty when none. Set and cleared only by the check-in screen's fee
+// change; its cart-charge posting then names that visit.
+inline QString SettleLocker;
 
 // Path of a file in the program folder.
 QString appFile(const QString &fileName);
