@@ -262,6 +262,11 @@ TfrmHAI010::TfrmHAI010(QWidget *parent)
     prcCartFee.setName(QStringLiteral("PR_HAI010_03"));
     prcRoundInfo.setName(QStringLiteral("PR_HAI010_04"));
     prcRsvRemark.setName(QStringLiteral("PR_HAI010_07"));
+    // Value boxes keep one line's height however the layouts stretch.
+    for (QLabel *label : findChildren<QLabel *>()) {
+        if (label->frameShape() != QFrame::NoFrame && label != antRound)
+            label->setFixedHeight(22);
+    }
     markActive(nullptr);
     setRoundButtons(false);
     antRound->stop();
@@ -288,11 +293,11 @@ void TfrmHAI010::buildCourseList(TRealGrid *list)
     list->setColumns({
         TRealColumn(field("TEE_TIME"), QStringLiteral("티업시간"), 58).center().mask(
             QStringLiteral("99:99;0; ")),
-        TRealColumn(field("GUEST_NAME"), QStringLiteral("예약자"), 70),
-        TRealColumn(field("MEMBER_NO"), QStringLiteral("회원번호"), 78).center(),
+        TRealColumn(field("GUEST_NAME"), QStringLiteral("예약자"), 76),
+        TRealColumn(field("MEMBER_NO"), QStringLiteral("회원번호"), 88).center(),
         TRealColumn(field("CHARGE_GUBUN_NAME"), QStringLiteral("요금구분"), 66),
         TRealColumn(field("VIP_YN_NAME"), QStringLiteral("VIP여부")).hide(),
-        TRealColumn(field("CHECKIN_YN"), QStringLiteral("내장여부"), 50).center(),
+        TRealColumn(field("CHECKIN_YN"), QStringLiteral("내장여부"), 54).center(),
         TRealColumn(field("RSV_NO"), QStringLiteral("예약번호")).hide(),
         TRealColumn(field("RSV_AMT"), QStringLiteral("예약금")).hide(),
         TRealColumn(field("COURSE_CODE"), QStringLiteral("코스코드")).hide(),
@@ -396,6 +401,7 @@ void TfrmHAI010::buildBody()
     sbtLockerNo->setFocusPolicy(Qt::NoFocus);
     sbtChargeChange->setFocusPolicy(Qt::NoFocus);
     sbtChargeChange->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    sbtChargeChange->setFixedWidth(72);
 
     auto grid = new QGridLayout(panBody);
     grid->setContentsMargins(8, 6, 8, 6);
@@ -495,36 +501,36 @@ void TfrmHAI010::buildChargeList()
 {
     const QStringList entry{QStringLiteral("입장금액")};
     rgrCharge->setColumns({
-        TRealColumn(field("LOCKER_NO"), QStringLiteral("락카번호"), 60)
+        TRealColumn(field("LOCKER_NO"), QStringLiteral("락카번호"), 54)
             .center()
             .under({QStringLiteral("락카번호")})
             .textFooter(),
-        TRealColumn(field("GREEN_FEE"), QStringLiteral("GREEN FEE"), 76)
+        TRealColumn(field("GREEN_FEE"), QStringLiteral("GREEN FEE"), 70)
             .right()
             .numberFormat(QStringLiteral("#,##0"))
             .under(entry)
             .sumFooter(),
-        TRealColumn(field("GOLF_ETCSALE_AMT"), QStringLiteral("기타매출"), 70)
+        TRealColumn(field("GOLF_ETCSALE_AMT"), QStringLiteral("기타매출"), 60)
             .right()
             .numberFormat(QStringLiteral("#,##0"))
             .under(entry)
             .sumFooter(),
-        TRealColumn(field("GOLF_VIRTUALENTR"), QStringLiteral("입장료"), 66)
+        TRealColumn(field("GOLF_VIRTUALENTR"), QStringLiteral("입장료"), 56)
             .right()
             .numberFormat(QStringLiteral("#,##0"))
             .under(entry)
             .sumFooter(),
-        TRealColumn(field("COME_AMT"), QStringLiteral("합계"), 76)
+        TRealColumn(field("COME_AMT"), QStringLiteral("합계"), 70)
             .right()
             .numberFormat(QStringLiteral("#,##0"))
             .under(entry)
             .sumFooter(),
-        TRealColumn(field("CART_FEE"), QStringLiteral("카트금액"), 70)
+        TRealColumn(field("CART_FEE"), QStringLiteral("카트금액"), 62)
             .right()
             .numberFormat(QStringLiteral("#,##0"))
             .under({QStringLiteral("카트금액")})
             .sumFooter(),
-        TRealColumn(field("RENT_FEE"), QStringLiteral("대여금액"), 70)
+        TRealColumn(field("RENT_FEE"), QStringLiteral("대여금액"), 62)
             .right()
             .numberFormat(QStringLiteral("#,##0"))
             .under({QStringLiteral("대여금액")})

@@ -285,6 +285,17 @@ void seedTodayVisits(db::Database &db, Writers &w, Rng &rng, const QDate &today,
             w.addCharges(date, team, v, paid);
             w.addPostPaid(date, v, billSeq);
         }
+        // The team record behind the check-in's team panel: one caddy and the one cart
+        // whose fee the players share, so that a save at the desk keeps that charge.
+        db.exec(QStringLiteral("INSERT INTO HA016MS (SALE_DATE, COME_COURSE, COME_TIME, "
+                               "CADY_CNT, CART_CNT, CART_DC_RATE, U_EMP_NO, U_IP, U_DATE) "
+                               "VALUES (:D, :C, :T, 1, 1, 0, 'SYS', '127.0.0.1', :S)"),
+                {{QStringLiteral("D"), date},
+                 {QStringLiteral("C"), team.course},
+                 {QStringLiteral("T"), QStringLiteral("%1%2")
+                                           .arg(team.tee / 60, 2, 10, QLatin1Char('0'))
+                                           .arg(team.tee % 60, 2, 10, QLatin1Char('0'))},
+                 {QStringLiteral("S"), stamp}});
         if (paid) {
             ++payNo;
             qint64 total = 0;
