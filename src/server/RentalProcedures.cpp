@@ -122,6 +122,11 @@ void registerRentals(db::ProcRegistry &registry)
         db::Database &db = call.db();
         const VisitKey visit = visitOf(call, saleDate, lockerNo, lockerSeq);
         if (status == kRemoveRentals) {
+            // The visit first, as every posting to it: a second desk saving the same visit's
+            // rentals waits here and then removes what the first one added (its save is the
+            // one that stands), and a cashier settling the visit, who takes the visit before
+            // its lines, is never waited for the other way round.
+            lockVisitRow(db, visit);
             // The card-discount item is of another sales item and stays.
             removeRentals(db, visit);
             return;

@@ -2,13 +2,10 @@
 #include "server/Server.h"
 #include "core/Procedures.h"
 #include "core/Utils.h"
+#include "support/Desks.h"
 #include "tst_feefixture.h"
 
-#include <QSemaphore>
-#include <QThread>
 #include <QtTest>
-
-#include <functional>
 
 // The check-in save: PR_HAI010_01 registers a visit with its green fee, changes it (a locker
 // change carries its charges, the post-pay bills it pays and the payer keys of other visits),
@@ -18,6 +15,7 @@
 // same locker or the same tee time at once end with one visit, one reservation.
 
 using namespace feetest;
+using race::Desk;
 
 namespace {
 
@@ -105,57 +103,6 @@ QString run(db::Database &db, const QString &name, const Params &params, Params 
         }
     }
     return proc.errorText();
-}
-
-// Two desks on their own connections, let go at the same moment, each saving in a
-// transaction of its own.
-class Desk : public QThread
-{
-public:
-    Desk(const db::ConnectTarget &target, int id, QSemaphore &ready, QSemaphore &go,
-         std::function<QString(db::Database &)> work)
-        : m_target(target), m_id(id), m_ready(ready), m_go(go), m_work(std::move(work))
-    {
-    }
-    QString refusal;      // the procedure's refusal, "" when the save committed
-    QString failure;      // anything else
-
-protected:
-    void run() override
-    {
-        db::Database db(QStringLiteral("desk%1").arg(m_id));
-        db.setTarget(m_target);
-        QString error;
-        const bool opened = db.open(&error);
-        m_ready.release();
-        m_go.acquire();
-        if (!opened) {
-            failure = error;
-            return;
-        }
-        db.setCallContext({kEmp, QStringLiteral("10.0.0.%1").arg(m_id), QStringLiteral("HAI010")});
-        try {
-            db::Transaction tx(db);
-            refusal = m_work(db);
-            if (refusal.isEmpty())
-                tx.commit();
-        } catch (const db::DbError &e) {
-            failure = e.text();
-        }
-    }
-
-private:
-    db::ConnectTarget m_target;
-    int m_id;
-    QSemaphore &m_ready;
-    QSemaphore &m_go;
-    std::function<QString(db::Database &)> m_work;
-};
-
-int raceRounds()
-{
-    const int n = qEnvironmentVariableIntValue("GOLF_RACE_ROUNDS");
-    return n > 0 ? n : 8;
 }
 
 } // namespace
@@ -833,7 +780,7 @@ void TestCheckinProcedures::walkInTexts()
 void TestCheckinProcedures::twoDesksRegisterOneLocker()
 {
     const db::ConnectTarget target = TestDb::targetOf(m_db);
-    for (int round = 0; round < raceRounds(); ++round) {
+    for (int round = 0; round < race::rounds(); ++round) {
         init();
         QSemaphore ready, go;
         auto work = [](const QString &name) {
@@ -843,12 +790,7 @@ void TestCheckinProcedures::twoDesksRegisterOneLocker()
         };
         Desk a(target, 1, ready, go, work(QStringLiteral("가데스크")));
         Desk b(target, 2, ready, go, work(QStringLiteral("나데스크")));
-        a.start();
-        b.start();
-        ready.acquire(2);
-        go.release(2);
-        QVERIFY(a.wait(60000));
-        QVERIFY(b.wait(60000));
+        QVERIFY(race::runTogether(ready, go, {&a, &b}));
         QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
         QVERIFY2(b.failure.isEmpty(), qPrintable(b.failure));
         QVERIFY2(a.refusal.isEmpty() != b.refusal.isEmpty(),
@@ -868,7 +810,7 @@ void TestCheckinProcedures::twoDesksRegisterOneLocker()
 void TestCheckinProcedures::twoDesksWalkInOneTeeTime()
 {
     const db::ConnectTarget target = TestDb::targetOf(m_db);
-    for (int round = 0; round < raceRounds(); ++round) {
+    for (int round = 0; round < race::rounds(); ++round) {
         init();
         QSemaphore ready, go;
         auto work = [](db::Database &db) {
@@ -880,12 +822,7 @@ void TestCheckinProcedures::twoDesksWalkInOneTeeTime()
         };
         Desk a(target, 1, ready, go, work);
         Desk b(target, 2, ready, go, work);
-        a.start();
-        b.start();
-        ready.acquire(2);
-        go.release(2);
-        QVERIFY(a.wait(60000));
-        QVERIFY(b.wait(60000));
+        QVERIFY(race::runTogether(ready, go, {&a, &b}));
         QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
         QVERIFY2(b.failure.isEmpty(), qPrintable(b.failure));
         QVERIFY2(a.refusal.isEmpty() != b.refusal.isEmpty(),

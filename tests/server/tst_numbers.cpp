@@ -1,6 +1,7 @@
 #include "server/Numbers.h"
 #include "core/Procedures.h"
 #include "server/Server.h"
+#include "support/Desks.h"
 #include "support/TestDb.h"
 #include "core/Utils.h"
 
@@ -201,9 +202,7 @@ void TestNumbers::secondWorkstationWaitsForTheFirst()
 
 void TestNumbers::twoWorkstationsDrawingAtOnce()
 {
-    const int rounds = qEnvironmentVariableIntValue("GOLF_RACE_ROUNDS") > 0
-                           ? qEnvironmentVariableIntValue("GOLF_RACE_ROUNDS")
-                           : 30;
+    const int rounds = race::rounds(30);
     const db::ConnectTarget target = TestDb::targetOf(m_db);
     Drawer a(target, rounds, 1);
     Drawer b(target, rounds, 2);

@@ -1,4 +1,5 @@
 #include "core/Procedures.h"
+#include "support/Desks.h"
 #include "support/TestDb.h"
 
 #include <QtTest>
@@ -6,10 +7,17 @@
 // PR_HAI040_01: a bill moved from the temporary locker "999" joins the open visit of its
 // locker; bills are never moved onto or off a paid visit or one held in settlement, never
 // onto a locker without an open visit or an unknown one, and a refusal writes nothing.
+// Two desks moving one bill at once take turns on the bill's row: it ends on one visit, the
+// locker of the desk that saved last; a bill moved while the cashier settles its visit is
+// refused or was moved before the settlement began.
+
+using race::Desk;
 
 namespace {
 
 const QString kDay = QStringLiteral("20261214");
+
+using Params = QHash<QString, QString>;
 
 struct Bill
 {
@@ -42,7 +50,13 @@ private slots:
     void refusalsWriteNothing();
     void listSequenceIsIgnored();
 
+    void twoDesksMoveOneBill_data();
+    void twoDesksMoveOneBill();
+    void moveWhileCashierSettles_data();
+    void moveWhileCashierSettles();
+
 private:
+    static Params moveParams(const Bill &bill, const QString &deciLocker, const QString &ip);
     void call(const QString &status, const Bill &bill, const QString &deciSeq = QString());
     QString snapshot();
     QString deciSeqOf(const QString &billNo);
@@ -65,6 +79,8 @@ void TestPostPayProcedures::cleanupTestCase()
 
 void TestPostPayProcedures::init()
 {
+    // One transaction: the race cases set the day up again for every round.
+    db::Transaction tx(m_db);
     for (const char *table : {"HA030MS", "HA010MS", "HA090MS", "HA200MS", "JA010MS", "HC010MS"})
         m_db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     m_db.exec(QStringLiteral("INSERT INTO JA010MS (UPJANG_CODE, UPJANG_NAME) VALUES "
@@ -101,6 +117,7 @@ void TestPostPayProcedures::init()
                   "(:D, '2003', '01', 'P1', 'Y', '1', '그늘집1T', 8000, '01', '102', '102', 1), "
                   "(:D, '2002', '01', 'O1', 'Y', '1', '골프라운지', 5000, '01', '101', '101', 1)"),
               {{QStringLiteral("D"), kDay}});
+    tx.commit();
 }
 
 void TestPostPayProcedures::call(const QString &status, const Bill &bill, const QString &deciSeq)
@@ -303,6 +320,148 @@ void TestPostPayProcedures::listSequenceIsIgnored()
           QStringLiteral("104")},
          QStringLiteral("1"));
     QCOMPARE(deciSeqOf(QStringLiteral("T1")), QStringLiteral("2"));
+}
+
+// The list's save of `bill` moved to `deciLocker`, from workstation `ip`.
+Params TestPostPayProcedures::moveParams(const Bill &bill, const QString &deciLocker,
+                                         const QString &ip)
+{
+    return {{"ASALE_DATE", kDay},           {"AUPJANG_CODE", bill.upjang},
+            {"APOS_NO", bill.pos},          {"ABILL_NO", bill.billNo},
+            {"ASALE_YN", bill.saleYn},      {"ASEQ_NO", bill.seqNo},
+            {"ASALE_AMT", bill.amount},     {"ATEMP_LOCKER_NO", bill.tempLocker},
+            {"ADECI_LOCKER_NO", deciLocker}, {"AU_EMP_NO", "E0001"},
+            {"AU_IP", ip},                  {"AEDITSTATUS", "1"}};
+}
+
+void TestPostPayProcedures::twoDesksMoveOneBill_data()
+{
+    QTest::addColumn<QString>("billNo");
+    QTest::addColumn<QString>("lockerA");
+    QTest::addColumn<QString>("lockerB");
+    QTest::newRow("from the temporary locker") << "T1" << "101" << "104";
+    QTest::newRow("off an open visit") << "O1" << "104" << "105";
+    QTest::newRow("both to one locker") << "T1" << "104" << "104";
+    QTest::newRow("one keeps it where it is") << "O1" << "101" << "105";
+}
+
+void TestPostPayProcedures::twoDesksMoveOneBill()
+{
+    QFETCH(QString, billNo);
+    QFETCH(QString, lockerA);
+    QFETCH(QString, lockerB);
+    const Bill bills[] = {{"2002", "01", "T1", "1", "Y", "12000", "999", ""},
+                          {"2002", "01", "O1", "1", "Y", "5000", "101", "101"}};
+    const Bill bill = billNo == QLatin1String("T1") ? bills[0] : bills[1];
+    // The open visit of each locker.
+    const QHash<QString, QString> openSeq{{"101", "1"}, {"104", "2"}, {"105", "1"}};
+    const QStringList ips{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")};
+    const db::ConnectTarget target = TestDb::targetOf(m_db);
+    for (int round = 0; round < race::rounds(); ++round) {
+        init();
+        m_db.exec(QStringLiteral("INSERT INTO HA010MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ, PAY_YN) "
+                                 "VALUES (:D, '105', 1, 'N')"),
+                  {{"D", kDay}});
+        const QString others = m_db.scalar(QStringLiteral(
+            "SELECT COUNT(*) || '/' || SUM(SALE_AMT) FROM HA030MS WHERE BILL_NO <> :B"),
+            {{"B", billNo}});
+        QSemaphore ready, go;
+        Desk a(target, 1, ready, go, [&](db::Database &db) {
+            return race::call(db, QStringLiteral("PR_HAI040_01"),
+                              moveParams(bill, lockerA, ips[0]));
+        });
+        Desk b(target, 2, ready, go, [&](db::Database &db) {
+            return race::call(db, QStringLiteral("PR_HAI040_01"),
+                              moveParams(bill, lockerB, ips[1]));
+        });
+        QVERIFY(race::runTogether(ready, go, {&a, &b}));
+        QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+        QVERIFY2(b.failure.isEmpty(), qPrintable(b.failure));
+        // The second desk moves the bill on from where the first one put it.
+        QVERIFY2(a.refusal.isEmpty() && b.refusal.isEmpty(),
+                 qPrintable(QStringLiteral("round %1: '%2' / '%3'")
+                                .arg(round).arg(a.refusal, b.refusal)));
+
+        db::Query q(m_db);
+        q.setSql(QStringLiteral("SELECT DECI_LOCKER_NO, DECI_LOCKER_SEQ, U_IP, SALE_AMT, "
+                                "TEMP_LOCKER_NO FROM HA030MS WHERE BILL_NO = :B"));
+        q.bind("B", billNo);
+        q.open();
+        QVERIFY(q.next());
+        const QString locker = q.value(0), seq = q.value(1), savedBy = q.value(2);
+        QCOMPARE(q.value(3), bill.amount);
+        QCOMPARE(q.value(4), bill.tempLocker);
+        QVERIFY2(!q.next(), "the bill is there twice");
+        q.close();
+        QVERIFY2(ips.contains(savedBy), qPrintable(savedBy));
+        QCOMPARE(locker, savedBy == ips[0] ? lockerA : lockerB);
+        QCOMPARE(seq, openSeq.value(locker));
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(*) || '/' || SUM(SALE_AMT) FROM HA030MS "
+                                            "WHERE BILL_NO <> :B"),
+                             {{"B", billNo}}),
+                 others);
+    }
+}
+
+void TestPostPayProcedures::moveWhileCashierSettles_data()
+{
+    QTest::addColumn<QString>("billNo");
+    QTest::addColumn<QString>("deciLocker");   // where the desk moves the bill
+    QTest::addColumn<bool>("settles");         // the cashier settles 101-1, else holds it
+    QTest::newRow("onto a visit being settled") << "T1" << "101" << true;
+    QTest::newRow("onto a visit taken into settlement") << "T1" << "101" << false;
+    QTest::newRow("off a visit being settled") << "O1" << "104" << true;
+    QTest::newRow("off a visit taken into settlement") << "O1" << "104" << false;
+}
+
+void TestPostPayProcedures::moveWhileCashierSettles()
+{
+    QFETCH(QString, billNo);
+    QFETCH(QString, deciLocker);
+    QFETCH(bool, settles);
+    const Bill bills[] = {{"2002", "01", "T1", "1", "Y", "12000", "999", ""},
+                          {"2002", "01", "O1", "1", "Y", "5000", "101", "101"}};
+    const Bill bill = billNo == QLatin1String("T1") ? bills[0] : bills[1];
+    const db::ConnectTarget target = TestDb::targetOf(m_db);
+    int refused = 0;
+    for (int round = 0; round < race::rounds(); ++round) {
+        init();
+        const QString where = QStringLiteral("SELECT DECI_LOCKER_NO || '-' || "
+                                             "COALESCE(DECI_LOCKER_SEQ, 0) FROM HA030MS "
+                                             "WHERE BILL_NO = :B");
+        const QString before = m_db.scalar(where, {{"B", billNo}});
+        QSemaphore ready, go;
+        Desk desk(target, 1, ready, go, [&](db::Database &db) {
+            return race::call(db, QStringLiteral("PR_HAI040_01"),
+                              moveParams(bill, deciLocker, QStringLiteral("10.0.0.1")));
+        });
+        // The cashier takes visit 101-1 and settles it, or marks it as in settlement.
+        Desk cashier(target, 2, ready, go, [&](db::Database &db) {
+            const Params visit{{"D", kDay}};
+            db.exec(QStringLiteral("UPDATE HA010MS SET PAY_YN = :P WHERE SALE_DATE = :D "
+                                   "AND LOCKER_NO = '101' AND LOCKER_SEQ = 1"),
+                    {{"D", kDay}, {"P", settles ? "Y" : "N"}});
+            if (!settles)
+                db.exec(QStringLiteral("INSERT INTO HA090MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ, "
+                                       "U_EMP_NO) VALUES (:D, '101', 1, 'E0009')"),
+                        visit);
+            return QString();
+        });
+        QVERIFY(race::runTogether(ready, go, {&desk, &cashier}));
+        QVERIFY2(desk.failure.isEmpty(), qPrintable(desk.failure));
+        QVERIFY2(cashier.failure.isEmpty(), qPrintable(cashier.failure));
+        QCOMPARE(cashier.refusal, QString());
+        const QString now = m_db.scalar(where, {{"B", billNo}});
+        if (desk.refusal.isEmpty()) {
+            // The move came first: the settlement begins with the bill where the desk put it.
+            QCOMPARE(now, deciLocker + QStringLiteral("-") + (deciLocker == "104" ? "2" : "1"));
+        } else {
+            ++refused;
+            QVERIFY2(desk.refusal.contains(QStringLiteral("정산")), qPrintable(desk.refusal));
+            QCOMPARE(now, before);
+        }
+    }
+    qInfo("the desk was refused in %d of %d rounds", refused, race::rounds());
 }
 
 QTEST_GUILESS_MAIN(TestPostPayProcedures)

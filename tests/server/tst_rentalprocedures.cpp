@@ -1,7 +1,9 @@
 #include "server/FeePosting.h"
 #include "server/Server.h"
+#include "core/Password.h"
 #include "core/Procedures.h"
 #include "core/Utils.h"
+#include "support/Desks.h"
 #include "tst_feefixture.h"
 
 #include <QtTest>
@@ -10,8 +12,12 @@
 // price with its taxes; settled and prepaid rows and the card discount stay) and its fee
 // changes (history, new codes, green fee posted again; refused without a fee result, for an
 // unknown changer or a wrong password, leaving nothing behind; the password never stored).
+// Two desks saving one visit's rentals or changing its fee at once wait for each other: the
+// visit ends with one desk's rentals and one green-fee row, every change is in the history in
+// turn; a rental saved while the cashier settles the visit is refused or comes before it.
 
 using namespace feetest;
+using race::Desk;
 using server::VisitKey;
 
 namespace {
@@ -23,6 +29,10 @@ const QString kPassword = QStringLiteral("Fee#Change-7731");
 const QString kOtherEmp = QStringLiteral("1002");
 const QString kOtherPassword = QStringLiteral("Other#Pw-4410");
 const QString kIp = QStringLiteral("10.0.0.7");
+// The changer of the race cases: the password hashed with few rounds, so that the desks' time
+// goes to the saves and not to the check of the password.
+const QString kQuickEmp = QStringLiteral("1003");
+const QString kQuickPassword = QStringLiteral("Quick#Pw-5150");
 const QString kClubs = QStringLiteral("2001230001");
 const QString kShoes = QStringLiteral("2001230002");
 const server::PostAudit kAudit{QStringLiteral("1001"), QStringLiteral("10.0.0.5")};
@@ -63,7 +73,16 @@ private slots:
     void prepaidGreenFeeRefused();
     void passwordNeverStored();
 
+    void twoDesksSaveRentals_data();
+    void twoDesksSaveRentals();
+    void rentalsWhileCashierSettles_data();
+    void rentalsWhileCashierSettles();
+    void twoDesksChangeFee_data();
+    void twoDesksChangeFee();
+
 private:
+    QString rentalSave(db::Database &db, const QString &locker, const QStringList &menus,
+                       const QString &ip);
     void call(const QString &name, const Params &params);
     Params rental(const QString &locker, const QString &status, const QString &menu = {});
     Params feeResult(const QString &locker, const QString &charge, const QString &rate,
@@ -100,13 +119,19 @@ void TestRentalProcedures::initTestCase()
               {{"NO", kOtherEmp}, {"NAME", QStringLiteral("이직원")}});
     QVERIFY(server::setEmployeePassword(m_db, kEmp, kPassword));
     QVERIFY(server::setEmployeePassword(m_db, kOtherEmp, kOtherPassword));
+    m_db.exec(QStringLiteral("INSERT INTO ZA010MS (EMP_NO, EMP_NAME, PASSWORD_CODE) "
+                             "VALUES (:NO, :NAME, :HASH)"),
+              {{"NO", kQuickEmp}, {"NAME", QStringLiteral("박빠름")},
+               {"HASH", hashPassword(kQuickPassword, 1000)}});
 }
 
 void TestRentalProcedures::init()
 {
     // A team at 08:00 on IC: a member (101), a guest (102) and a settled guest (103), each
     // with the green fee their codes give.
-    // Each case starts with fresh visits, so with fresh line and change counters too.
+    // Each case starts with fresh visits, so with fresh line and change counters too; in one
+    // transaction, as the race cases set them up again for every round.
+    db::Transaction tx(m_db);
     m_db.exec(QStringLiteral("DELETE FROM NUMBER_COUNTER"));
     m_db.exec(QStringLiteral("DELETE FROM HA015HS"));
     m_db.exec(QStringLiteral("DELETE FROM HA020MS"));
@@ -126,6 +151,7 @@ void TestRentalProcedures::init()
         server::postVisitGreenFee(m_db, visit(QString::fromLatin1(locker)), kAudit);
     m_db.exec(QStringLiteral("UPDATE HA010MS SET PAY_YN = 'Y' WHERE LOCKER_NO = '103'"));
     m_db.exec(QStringLiteral("UPDATE HA020MS SET PAY_YN = 'Y' WHERE LOCKER_NO = '103'"));
+    tx.commit();
 }
 
 void TestRentalProcedures::call(const QString &name, const Params &params)
@@ -624,6 +650,234 @@ void TestRentalProcedures::passwordNeverStored()
     QVERIFY(!all.isEmpty());
     QVERIFY(!all.contains(kPassword));
     QVERIFY(!all.contains(QStringLiteral("Change-7731")));
+}
+
+// The rental dialog's save on a desk's connection: the visit's rentals removed, then one per
+// ticked menu, as workstation `ip`.
+QString TestRentalProcedures::rentalSave(db::Database &db, const QString &locker,
+                                         const QStringList &menus, const QString &ip)
+{
+    QString refusal = race::call(db, QStringLiteral("PR_HAI010_05"), rental(locker, "3"));
+    for (const QString &menu : menus) {
+        if (!refusal.isEmpty())
+            break;
+        Params p = rental(locker, "2", menu);
+        p["AU_IP"] = ip;
+        refusal = race::call(db, QStringLiteral("PR_HAI010_05"), p);
+    }
+    return refusal;
+}
+
+void TestRentalProcedures::twoDesksSaveRentals_data()
+{
+    QTest::addColumn<QStringList>("first");
+    QTest::addColumn<QStringList>("second");
+    const QString umbrella = QStringLiteral("2001230003");
+    QTest::newRow("same rental") << QStringList{kClubs} << QStringList{kClubs};
+    QTest::newRow("other rentals") << QStringList{kClubs} << QStringList{umbrella};
+    QTest::newRow("overlapping") << QStringList{kClubs, kShoes} << QStringList{kShoes, umbrella};
+    QTest::newRow("one ticks none") << QStringList{kClubs, umbrella} << QStringList{};
+}
+
+void TestRentalProcedures::twoDesksSaveRentals()
+{
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    const QStringList ips{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")};
+    const QString green = QStringLiteral("SELECT COUNT(*) || '/' || SUM(SALE_AMT) FROM HA020MS "
+                                         "WHERE LOCKER_NO = '102' AND MENU_GUBUN = '21'");
+    const db::ConnectTarget target = TestDb::targetOf(m_db);
+    for (int round = 0; round < race::rounds(); ++round) {
+        init();
+        // An earlier save rented shoes: both desks start by removing them.
+        call("PR_HAI010_05", rental("102", "2", kShoes));
+        const QString greenBefore = m_db.scalar(green);
+        QSemaphore ready, go;
+        Desk a(target, 1, ready, go, [&](db::Database &db) {
+            return rentalSave(db, "102", first, ips.at(0));
+        });
+        Desk b(target, 2, ready, go, [&](db::Database &db) {
+            return rentalSave(db, "102", second, ips.at(1));
+        });
+        QVERIFY(race::runTogether(ready, go, {&a, &b}));
+        QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+        QVERIFY2(b.failure.isEmpty(), qPrintable(b.failure));
+        QVERIFY2(a.refusal.isEmpty() && b.refusal.isEmpty(),
+                 qPrintable(QStringLiteral("round %1: '%2' / '%3'")
+                                .arg(round).arg(a.refusal, b.refusal)));
+
+        // The rentals are those of the desk that saved last, each once and all of its save.
+        const auto rentals = rows("SELECT MENU_CODE, U_IP FROM HA020MS WHERE LOCKER_NO = '102' "
+                                  "AND MENU_GUBUN = '23' ORDER BY MENU_CODE");
+        QStringList menus;
+        QSet<QString> savedBy;
+        for (const auto &r : rentals) {
+            menus << r.value("MENU_CODE");
+            savedBy.insert(r.value("U_IP"));
+        }
+        QStringList sortedFirst = first, sortedSecond = second;
+        sortedFirst.sort();
+        sortedSecond.sort();
+        const QString seen = QStringLiteral("round %1: %2 by %3")
+                                 .arg(round)
+                                 .arg(menus.join(u','), QStringList(savedBy.begin(),
+                                                                    savedBy.end()).join(u','));
+        QVERIFY2(menus == sortedFirst || menus == sortedSecond, qPrintable(seen));
+        if (!menus.isEmpty()) {
+            QVERIFY2(savedBy.size() == 1, qPrintable(seen));
+            QCOMPARE(menus, *savedBy.begin() == ips.at(0) ? sortedFirst : sortedSecond);
+        }
+        // The green fee and the other visits are as they were.
+        QCOMPARE(m_db.scalar(green), greenBefore);
+        QCOMPARE(count("SELECT COUNT(*) FROM HA020MS WHERE LOCKER_NO <> '102'"), 2);
+    }
+}
+
+void TestRentalProcedures::rentalsWhileCashierSettles_data()
+{
+    QTest::addColumn<QStringList>("ticked");
+    QTest::newRow("clubs ticked") << QStringList{kClubs};
+    QTest::newRow("nothing ticked") << QStringList{};
+}
+
+void TestRentalProcedures::rentalsWhileCashierSettles()
+{
+    QFETCH(QStringList, ticked);
+    const db::ConnectTarget target = TestDb::targetOf(m_db);
+    int refused = 0;
+    for (int round = 0; round < race::rounds(); ++round) {
+        init();
+        call("PR_HAI010_05", rental("102", "2", kShoes));
+        QSemaphore ready, go;
+        Desk desk(target, 1, ready, go, [&](db::Database &db) {
+            return rentalSave(db, "102", ticked, QStringLiteral("10.0.0.1"));
+        });
+        // The cashier settles 102: the visit and every line it holds.
+        Desk cashier(target, 2, ready, go, [](db::Database &db) {
+            const Params visit{{"D", kWeekday}, {"L", "102"}};
+            db.exec(QStringLiteral("UPDATE HA010MS SET PAY_YN = 'Y' WHERE SALE_DATE = :D "
+                                   "AND LOCKER_NO = :L AND LOCKER_SEQ = 1"),
+                    visit);
+            db.exec(QStringLiteral("UPDATE HA020MS SET PAY_YN = 'Y' WHERE SALE_DATE = :D "
+                                   "AND LOCKER_NO = :L AND LOCKER_SEQ = 1"),
+                    visit);
+            return QString();
+        });
+        QVERIFY(race::runTogether(ready, go, {&desk, &cashier}));
+        QVERIFY2(desk.failure.isEmpty(), qPrintable(desk.failure));
+        QVERIFY2(cashier.failure.isEmpty(), qPrintable(cashier.failure));
+        QVERIFY2(cashier.refusal.isEmpty(), qPrintable(cashier.refusal));
+
+        // The settlement covers the visit as it ended: nothing unpaid is left on it.
+        QCOMPARE(m_db.scalar("SELECT PAY_YN FROM HA010MS WHERE LOCKER_NO = '102'"),
+                 QStringLiteral("Y"));
+        QCOMPARE(count("SELECT COUNT(*) FROM HA020MS WHERE LOCKER_NO = '102' "
+                       "AND COALESCE(PAY_YN, 'N') <> 'Y'"),
+                 0);
+        QStringList menus;
+        for (const auto &r : rows("SELECT MENU_CODE FROM HA020MS WHERE LOCKER_NO = '102' "
+                                  "AND MENU_GUBUN = '23' ORDER BY MENU_CODE"))
+            menus << r.value("MENU_CODE");
+        if (desk.refusal.isEmpty()) {
+            // The desk came first; a save of no rental may also come after the cashier and
+            // then finds nothing left to remove.
+            if (ticked.isEmpty())
+                QVERIFY2(menus.isEmpty() || menus == QStringList{kShoes},
+                         qPrintable(menus.join(u',')));
+            else
+                QCOMPARE(menus, ticked);
+        } else {
+            ++refused;
+            QVERIFY2(desk.refusal.contains(QStringLiteral("정산이 끝난")),
+                     qPrintable(desk.refusal));
+            QCOMPARE(menus, QStringList{kShoes});
+        }
+        QCOMPARE(count("SELECT COUNT(*) FROM HA020MS WHERE LOCKER_NO = '102' "
+                       "AND MENU_GUBUN = '21'"),
+                 1);
+    }
+    qInfo("the desk was refused in %d of %d rounds", refused, race::rounds());
+}
+
+void TestRentalProcedures::twoDesksChangeFee_data()
+{
+    QTest::addColumn<QString>("locker");
+    QTest::addColumn<QStringList>("first");    // charge, rate, round
+    QTest::addColumn<QStringList>("second");
+    QTest::newRow("two changes of a guest")
+        << "102" << QStringList{"95", "", "A2"} << QStringList{"99", "", "A1"};
+    QTest::newRow("the same change twice")
+        << "102" << QStringList{"95", "", "A2"} << QStringList{"95", "", "A2"};
+    QTest::newRow("visit not saved yet")
+        << "150" << QStringList{"95", "", "A2"} << QStringList{"99", "", "A1"};
+}
+
+void TestRentalProcedures::twoDesksChangeFee()
+{
+    QFETCH(QString, locker);
+    QFETCH(QStringList, first);
+    QFETCH(QStringList, second);
+    const bool saved = locker != QLatin1String("150");
+    const db::ConnectTarget target = TestDb::targetOf(m_db);
+    for (int round = 0; round < race::rounds(); ++round) {
+        init();
+        const qint64 feeBefore =
+            m_db.scalar("SELECT SALE_AMT FROM HA020MS WHERE LOCKER_NO = :L AND MENU_GUBUN = '21'",
+                        {{"L", locker}})
+                .toLongLong();
+        Params changes[2];
+        for (int i = 0; i < 2; ++i) {
+            const QStringList &codes = i == 0 ? first : second;
+            changes[i] = change(locker, feeResult(locker, codes.at(0), codes.at(1), codes.at(2)),
+                                codes.at(2), kQuickEmp, kQuickPassword);
+            changes[i]["AU_IP"] = QStringLiteral("10.0.0.%1").arg(i + 1);
+        }
+        QSemaphore ready, go;
+        Desk a(target, 1, ready, go, [&](db::Database &db) {
+            return race::call(db, QStringLiteral("PR_HAI010_06"), changes[0]);
+        });
+        Desk b(target, 2, ready, go, [&](db::Database &db) {
+            return race::call(db, QStringLiteral("PR_HAI010_06"), changes[1]);
+        });
+        QVERIFY(race::runTogether(ready, go, {&a, &b}));
+        QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+        QVERIFY2(b.failure.isEmpty(), qPrintable(b.failure));
+        QVERIFY2(a.refusal.isEmpty() && b.refusal.isEmpty(),
+                 qPrintable(QStringLiteral("round %1: '%2' / '%3'")
+                                .arg(round).arg(a.refusal, b.refusal)));
+
+        // One history row per change, numbered in turn.
+        const auto history = rows("SELECT * FROM HA015HS WHERE LOCKER_NO = :L "
+                                  "ORDER BY CHANGE_SEQ",
+                                  {{"L", locker}});
+        QCOMPARE(history.size(), 2);
+        QCOMPARE(history.at(0).value("CHANGE_SEQ"), QStringLiteral("1"));
+        QCOMPARE(history.at(1).value("CHANGE_SEQ"), QStringLiteral("2"));
+        QVERIFY(history.at(0).value("U_IP") != history.at(1).value("U_IP"));
+        if (!saved) {
+            // Nothing to post: the history keeps what each fee would be.
+            QVERIFY(!history.at(0).value("AFTER_GREEN_FEE").isEmpty());
+            QCOMPARE(count("SELECT COUNT(*) FROM HA010MS WHERE LOCKER_NO = '150'"), 0);
+            QCOMPARE(count("SELECT COUNT(*) FROM HA020MS WHERE LOCKER_NO = '150'"), 0);
+            continue;
+        }
+        // The second change starts from the fee the first one posted.
+        QCOMPARE(history.at(0).value("BEFORE_GREEN_FEE").toLongLong(), feeBefore);
+        QCOMPARE(history.at(1).value("BEFORE_GREEN_FEE"), history.at(0).value("AFTER_GREEN_FEE"));
+        // The visit holds the codes of the last change, and one green-fee row at its fee.
+        const auto &last = history.at(1);
+        const int lastDesk = last.value("U_IP") == QLatin1String("10.0.0.1") ? 0 : 1;
+        const auto v = row("SELECT * FROM HA010MS WHERE LOCKER_NO = :L", {{"L", locker}});
+        QCOMPARE(v.value("CHARGE_GUBUN"), last.value("AFTER_CHARGE_GUBUN"));
+        QCOMPARE(v.value("ROUND_GUBUN"), changes[lastDesk].value("AAFTER_ROUND_GUGUN"));
+        const auto green = rows("SELECT SALE_AMT FROM HA020MS WHERE LOCKER_NO = :L "
+                                "AND MENU_GUBUN = '21'",
+                                {{"L", locker}});
+        QCOMPARE(green.size(), 1);
+        QCOMPARE(green.first().value("SALE_AMT"), last.value("AFTER_GREEN_FEE"));
+        // The other visits are untouched.
+        QCOMPARE(count("SELECT COUNT(*) FROM HA020MS"), 3);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestRentalProcedures)

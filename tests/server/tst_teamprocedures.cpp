@@ -2,6 +2,7 @@
 #include "server/Server.h"
 #include "core/Procedures.h"
 #include "core/Utils.h"
+#include "support/Desks.h"
 #include "tst_feefixture.h"
 
 #include <QThread>
@@ -12,9 +13,12 @@
 // The check-in team: the cart charge shared to the won over the unpaid players (settled and
 // prepaid cart rows kept, a save of the loaded numbers changes no row, refusals leave nothing),
 // the caddy and cart slots of the game progress (made, withdrawn, refused, and the withdrawal
-// racing the starter's assignment), and the reservation's remarks and meal mark.
+// racing the starter's assignment), and the reservation's remarks and meal mark (two desks
+// saving them at once: the one that saved last stands, on the reservation and on every package
+// row alike, and the package row made for the mark is made once).
 
 using namespace feetest;
+using race::Desk;
 
 namespace {
 
@@ -64,6 +68,8 @@ private slots:
     void remarksAndMealMark_data();
     void remarksAndMealMark();
     void unknownReservationRefused();
+    void twoDesksSaveRemarks_data();
+    void twoDesksSaveRemarks();
 
 private:
     QString call(const QString &name, const Params &params);
@@ -549,57 +555,34 @@ void TestTeamProcedures::withdrawRacesStarter()
 void TestTeamProcedures::withdrawRacesStarterAtOnce()
 {
     // Desk and starter at the same moment, round after round: exactly one of them wins.
-    const int rounds = qEnvironmentVariableIntValue("GOLF_RACE_ROUNDS") > 0
-                           ? qEnvironmentVariableIntValue("GOLF_RACE_ROUNDS")
-                           : 10;
+    const int rounds = race::rounds(10);
     QCOMPARE(cart(QStringLiteral("1"), QStringLiteral("0")), QString());
     const db::ConnectTarget target = TestDb::targetOf(m_db);
+    const db::CallContext context{kEmp, kIp, QStringLiteral("HAI010")};
     int deskWins = 0, starterWins = 0;
     for (int r = 0; r < rounds; ++r) {
         m_db.exec(QStringLiteral("DELETE FROM HA011MS"));
         m_db.exec(QStringLiteral("DELETE FROM HA012MS"));
         QCOMPARE(roundInfo(QStringLiteral("2"), QStringLiteral("1"), QStringLiteral("1")),
                  QString());
-        std::atomic<int> ready{0};
-        int won[2] = {-1, -1};
-        QString errors[2];
-        auto worker = [&](int id) {
-            db::Database db(QStringLiteral("racer%1").arg(id));
-            db.setTarget(target);
-            if (!db.open(&errors[id]))
-                return;
-            db.setCallContext({kEmp, kIp, QStringLiteral("HAI010")});
-            ++ready;
-            while (ready.load() < 2) {
-            }
-            try {
-                if (id == 0) {
-                    db::StoredProc proc(db);
-                    proc.setName(QStringLiteral("PR_HAI010_04"));
-                    for (const auto &[k, v] :
-                         std::initializer_list<std::pair<const char *, QString>>{
-                             {"APOST_DATE", kWeekday}, {"APOST_COURSE", kCourse},
-                             {"APOST_TIME", kTime}, {"APOST_STATUS", QStringLiteral("3")}})
-                        proc.setParam(QLatin1String(k), v);
-                    proc.exec();
-                    won[id] = proc.param(QStringLiteral("AMSG")).isEmpty() ? 1 : 0;
-                } else {
-                    won[id] = assignCaddy(db) ? 1 : 0;
-                }
-            } catch (const db::DbError &e) {
-                errors[id] = e.text();
-            }
-        };
-        QThread *desk = QThread::create(worker, 0);
-        QThread *starter = QThread::create(worker, 1);
-        desk->start();
-        starter->start();
-        QVERIFY(desk->wait(60000));
-        QVERIFY(starter->wait(60000));
-        delete desk;
-        delete starter;
-        QVERIFY2(errors[0].isEmpty(), qPrintable(errors[0]));
-        QVERIFY2(errors[1].isEmpty(), qPrintable(errors[1]));
+        QSemaphore ready, go;
+        Desk desk(target, 0, ready, go, [](db::Database &db) {
+            db::StoredProc proc(db);
+            proc.setName(QStringLiteral("PR_HAI010_04"));
+            for (const auto &[k, v] : std::initializer_list<std::pair<const char *, QString>>{
+                     {"APOST_DATE", kWeekday}, {"APOST_COURSE", kCourse},
+                     {"APOST_TIME", kTime}, {"APOST_STATUS", QStringLiteral("3")}})
+                proc.setParam(QLatin1String(k), v);
+            proc.exec();
+            return proc.param(QStringLiteral("AMSG"));
+        }, context);
+        Desk starter(target, 1, ready, go, [](db::Database &db) {
+            return assignCaddy(db) ? QString() : QStringLiteral("no slot to assign");
+        }, context);
+        QVERIFY(race::runTogether(ready, go, {&desk, &starter}));
+        QVERIFY2(desk.failure.isEmpty(), qPrintable(desk.failure));
+        QVERIFY2(starter.failure.isEmpty(), qPrintable(starter.failure));
+        const int won[2] = {desk.refusal.isEmpty() ? 1 : 0, starter.refusal.isEmpty() ? 1 : 0};
         QCOMPARE(won[0] + won[1], 1);
         const QString left = m_db.scalar(QStringLiteral("SELECT COUNT(*) || ':' || "
                                                         "COUNT(CADY_NO) FROM HA011MS"));
@@ -675,6 +658,92 @@ void TestTeamProcedures::unknownReservationRefused()
     }
     QVERIFY(refused);
     QCOMPARE(snapshot(), before);
+}
+
+void TestTeamProcedures::twoDesksSaveRemarks_data()
+{
+    QTest::addColumn<bool>("packageRows");   // the reservation has two package rows
+    QTest::addColumn<QString>("foodA");
+    QTest::addColumn<QString>("foodB");
+    QTest::newRow("no package row, both tick the meal") << false << "Y" << "Y";
+    QTest::newRow("no package row, one ticks it") << false << "Y" << "";
+    QTest::newRow("package rows, one clears it") << true << "" << "Y";
+}
+
+void TestTeamProcedures::twoDesksSaveRemarks()
+{
+    QFETCH(bool, packageRows);
+    QFETCH(QString, foodA);
+    QFETCH(QString, foodB);
+    const QStringList ips{QStringLiteral("10.0.0.1"), QStringLiteral("10.0.0.2")};
+    const QStringList remarks{QStringLiteral("가데스크: 우천시 식음 이용"),
+                              QStringLiteral("나데스크: 카트 2대 요청")};
+    const QStringList foods{foodA, foodB};
+    const db::ConnectTarget target = TestDb::targetOf(m_db);
+    for (int round = 0; round < race::rounds(); ++round) {
+        db::inTransaction(m_db, [&] {
+            m_db.exec(QStringLiteral("DELETE FROM CA022MS"));
+            m_db.exec(QStringLiteral("DELETE FROM CA020MS"));
+            m_db.exec(QStringLiteral("INSERT INTO CA020MS (RSV_NO, COME_DATE, COURSE_CODE, "
+                                     "COME_TIME, STATUS_CODE, GUEST_NAME, CHARGE_GUBUN, REMARKS) "
+                                     "VALUES (:R, :D, :C, :T, 'OK', '홍길동', '20', '예전 메모')"),
+                      {{"R", kRsv}, {"D", kWeekday}, {"C", kCourse}, {"T", kTime}});
+            if (packageRows) {
+                for (const char *upjang : {"2001", "3016"})
+                    m_db.exec(QStringLiteral("INSERT INTO CA022MS (RSV_NO, UPJANG_CODE) "
+                                             "VALUES (:R, :U)"),
+                              {{"R", kRsv}, {"U", QLatin1String(upjang)}});
+            }
+        });
+        QSemaphore ready, go;
+        auto save = [&](int i) {
+            return [&, i](db::Database &db) {
+                return race::call(db, QStringLiteral("PR_HAI010_07"),
+                                  {{"ARSV_NO", kRsv}, {"AREMARKS", remarks[i]},
+                                   {"AFOOD_YN", foods[i]}, {"AU_EMP_NO", kEmp},
+                                   {"AU_IP", ips[i]}});
+            };
+        };
+        Desk a(target, 1, ready, go, save(0));
+        Desk b(target, 2, ready, go, save(1));
+        QVERIFY(race::runTogether(ready, go, {&a, &b}));
+        QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+        QVERIFY2(b.failure.isEmpty(), qPrintable(b.failure));
+        QVERIFY2(a.refusal.isEmpty() && b.refusal.isEmpty(),
+                 qPrintable(QStringLiteral("round %1: '%2' / '%3'")
+                                .arg(round).arg(a.refusal, b.refusal)));
+
+        // The reservation holds the remarks of the desk that saved last ...
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM CA020MS")), QStringLiteral("1"));
+        const QString savedBy = m_db.scalar(QStringLiteral("SELECT U_IP FROM CA020MS "
+                                                           "WHERE RSV_NO = :R"),
+                                            {{"R", kRsv}});
+        QVERIFY2(ips.contains(savedBy), qPrintable(savedBy));
+        const int last = ips.indexOf(savedBy);
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT REMARKS FROM CA020MS WHERE RSV_NO = :R"),
+                             {{"R", kRsv}}),
+                 remarks[last]);
+        // ... and its meal mark, on every package row, none of them twice.
+        const QString mark = foods[last] == QLatin1String("Y") ? QStringLiteral("Y") : QString();
+        db::Query q(m_db);
+        q.setSql(QStringLiteral("SELECT UPJANG_CODE, COALESCE(FOOD_YN, ''), U_IP FROM CA022MS "
+                                "WHERE RSV_NO = :R ORDER BY UPJANG_CODE"));
+        q.bind("R", kRsv);
+        q.open();
+        QStringList upjangs;
+        while (q.next()) {
+            upjangs << q.value(0);
+            QCOMPARE(q.value(1), mark);
+            QCOMPARE(q.value(2), savedBy);
+        }
+        q.close();
+        if (packageRows)
+            QCOMPARE(upjangs, (QStringList{"2001", "3016"}));
+        else if (!mark.isEmpty())
+            QCOMPARE(upjangs, QStringList{"2001"});
+        else
+            QVERIFY2(upjangs.size() <= 1, qPrintable(upjangs.join(u',')));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestTeamProcedures)
