@@ -289,16 +289,6 @@ std::optional<qint64> openSeqOf(db::Database &db, const QString &saleDate, const
     return TextToInt64(seq);
 }
 
-qint64 nextSeqOf(db::Database &db, const QString &saleDate, const QString &lockerNo)
-{
-    return TextToInt64(db.scalar(
-               QStringLiteral("SELECT COALESCE(MAX(LOCKER_SEQ), 0) FROM HA010MS "
-                              "WHERE SALE_DATE = :SALE_DATE AND LOCKER_NO = :LOCKER_NO"),
-               {{QStringLiteral("SALE_DATE"), saleDate},
-                {QStringLiteral("LOCKER_NO"), lockerNo}}))
-           + 1;
-}
-
 // A locker taken for a new visit (a registration or a locker change): locked, without an
 // unpaid visit, and the visit takes the locker's next sequence. The sequence the screen shows
 // must be that one: the rows of the same save name it as their payer.
@@ -306,13 +296,25 @@ VisitKey claimLocker(db::Database &db, const QString &saleDate, const QString &l
                      std::optional<qint64> screenSeq)
 {
     lockLocker(db, lockerNo);
-    if (const std::optional<qint64> open = openSeqOf(db, saleDate, lockerNo)) {
+    // The locker's unpaid visit (if any) and its highest sequence, in one reading.
+    db::Query seqs(db);
+    seqs.setSql(QStringLiteral(
+        "SELECT MAX(CASE WHEN COALESCE(PAY_YN, 'N') <> 'Y' THEN LOCKER_SEQ END), "
+        "COALESCE(MAX(LOCKER_SEQ), 0) FROM HA010MS "
+        "WHERE SALE_DATE = :SALE_DATE AND LOCKER_NO = :LOCKER_NO"));
+    seqs.bind(QStringLiteral("SALE_DATE"), saleDate);
+    seqs.bind(QStringLiteral("LOCKER_NO"), lockerNo);
+    seqs.open();
+    seqs.next();
+    const QString open = seqs.value(0);
+    const qint64 next = TextToInt64(seqs.value(1)) + 1;
+    seqs.close();
+    if (!open.isEmpty()) {
         refuse(QStringLiteral("입력하신 락카번호는 현재 사용중입니다. (%1번 락카, 순번 %2)\r"
                               "다시 조회하십시오.")
                    .arg(lockerNo)
-                   .arg(*open));
+                   .arg(TextToInt64(open)));
     }
-    const qint64 next = nextSeqOf(db, saleDate, lockerNo);
     if (screenSeq && *screenSeq != 0 && *screenSeq != next) {
         refuse(QStringLiteral("%1번 락카의 순번이 바뀌었습니다. (화면 %2, 현재 %3)\r"
                               "다시 조회하십시오.")

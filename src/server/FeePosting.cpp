@@ -149,19 +149,28 @@ QString frontMenuCode(db::Database &db, const QString &menuGubun)
     return menuGubun == kMenuCartFee ? kDefaultCartMenu : kDefaultGreenFeeMenu;
 }
 
-GreenFeePosting postGreenFee(db::Database &db, const VisitKey &visit, const QString &chargeGubun,
-                             qint64 greenFee, const PostAudit &audit, qint64 unitAmt,
-                             qint64 dcRate)
+namespace {
+
+// The green fee of a visit already locked by the caller's transaction.
+GreenFeePosting postLockedGreenFee(db::Database &db, const VisitKey &visit, const VisitRow &v,
+                                   const QString &chargeGubun, qint64 greenFee,
+                                   const PostAudit &audit, qint64 unitAmt, qint64 dcRate)
 {
-    return db::inTransaction(db, [&] {
-        const VisitRow v = lockVisit(db, visit);
+    {
         QHash<QString, QString> p = visitParams(visit);
         p.insert(QStringLiteral("MENU_GUBUN"), kMenuGreenFee);
-        const QString closed = db.scalar(
-            QStringLiteral("SELECT COUNT(*) FROM HA020MS WHERE %1 AND MENU_GUBUN = :MENU_GUBUN "
-                           "AND NOT (%2)")
-                .arg(kVisitWhere, kOpenRow),
-            p);
+        // The settled or prepaid green-fee rows, and the first row (kept and rewritten).
+        db::Query rows(db);
+        rows.setSql(QStringLiteral("SELECT SUM(CASE WHEN %2 THEN 0 ELSE 1 END), MIN(SEQ_NO) "
+                                   "FROM HA020MS WHERE %1 AND MENU_GUBUN = :MENU_GUBUN")
+                        .arg(kVisitWhere, kOpenRow));
+        for (auto it = p.cbegin(); it != p.cend(); ++it)
+            rows.bind(it.key(), it.value());
+        rows.open();
+        rows.next();
+        const QString closed = rows.value(0);
+        const QString keep = rows.value(1);
+        rows.close();
         if (TextToInt64(closed) > 0) {
             throw db::DbError(
                 QStringLiteral("정산 또는 선불 처리된 입장료는 다시 계산할 수 없습니다."));
@@ -175,10 +184,6 @@ GreenFeePosting postGreenFee(db::Database &db, const VisitKey &visit, const QStr
         line.dcAmt = line.unitAmt - greenFee;
         line.tax = out.tax;
 
-        const QString keep = db.scalar(
-            QStringLiteral("SELECT MIN(SEQ_NO) FROM HA020MS WHERE %1 AND MENU_GUBUN = :MENU_GUBUN")
-                .arg(kVisitWhere),
-            p);
         if (keep.isEmpty()) {
             line.menuCode = frontMenuCode(db, kMenuGreenFee);
             out.seqNo = nextSeq(db, visit);
@@ -221,6 +226,18 @@ GreenFeePosting postGreenFee(db::Database &db, const VisitKey &visit, const QStr
             .bind(QStringLiteral("SEQ_NO"), out.seqNo);
         q.exec();
         return out;
+    }
+}
+
+} // namespace
+
+GreenFeePosting postGreenFee(db::Database &db, const VisitKey &visit, const QString &chargeGubun,
+                             qint64 greenFee, const PostAudit &audit, qint64 unitAmt,
+                             qint64 dcRate)
+{
+    return db::inTransaction(db, [&] {
+        const VisitRow v = lockVisit(db, visit);
+        return postLockedGreenFee(db, visit, v, chargeGubun, greenFee, audit, unitAmt, dcRate);
     });
 }
 
@@ -238,8 +255,8 @@ GreenFeePosting postVisitGreenFee(db::Database &db, const VisitKey &visit,
         req.comeCourse = v.comeCourse;
         req.comeTime = v.comeTime;
         const FeeResult fee = determineFee(db, req);
-        GreenFeePosting out = postGreenFee(db, visit, fee.chargeGubun, fee.greenFee, audit,
-                                           fee.ruleFee, fee.discountPercent);
+        GreenFeePosting out = postLockedGreenFee(db, visit, v, fee.chargeGubun, fee.greenFee,
+                                                 audit, fee.ruleFee, fee.discountPercent);
         out.fee = fee;
         return out;
     });
