@@ -8,6 +8,10 @@
 
 #include <libpq-fe.h>
 
+#include <QMutex>
+
+#include <unordered_map>
+
 #include <exception>
 
 namespace db {
@@ -292,6 +296,154 @@ struct PgCursor : Cursor
 
 } // namespace
 
+
+// ---------------------------------------------------------------------------------------------
+// Statement pool: the prepared statements a connection keeps between queries. A procedure
+// makes its queries anew at each call; the statement of a text already run on the connection
+// is taken from here instead of being prepared again. A statement is in the pool only while no
+// query holds it. The pool belongs to one opening of its connection and is emptied when the
+// connection closes and when a statement changes the schema.
+
+namespace {
+
+constexpr int kPoolLimit = 256;         // statements kept per connection
+constexpr int kPoolPerText = 4;         // of one text
+constexpr int kSeenLimit = 4096;        // texts remembered as run once
+
+struct StatementPool
+{
+    quint64 generation = 0;
+    int size = 0;
+    std::unordered_map<std::string, std::vector<std::unique_ptr<QSqlQuery>>> sqlite;
+    std::unordered_map<std::string, std::vector<QByteArray>> pg;
+    QSet<QByteArray> pgSeen;            // texts run once, prepared when they come back
+};
+
+QMutex &poolMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+std::unordered_map<const Database *, StatementPool> &pools()
+{
+    static std::unordered_map<const Database *, StatementPool> all;
+    return all;
+}
+
+// The connection's pool for its current opening (each connection is used by one thread; the
+// map itself is shared).
+StatementPool &poolOf(Database &db)
+{
+    QMutexLocker lock(&poolMutex());
+    StatementPool &pool = pools()[&db];
+    if (pool.generation != db.generation()) {
+        pool = StatementPool();
+        pool.generation = db.generation();
+    }
+    return pool;
+}
+
+void deallocatePg(Database &db, const QByteArray &name)
+{
+    if (PGconn *conn = pgConn(db.handle())) {
+        // Inside an aborted transaction the server keeps it until the connection ends.
+        if (PQtransactionStatus(conn) != PQTRANS_INERROR)
+            PQclear(PQexec(conn, QByteArray("DEALLOCATE " + name).constData()));
+    }
+}
+
+// Drops every pooled statement of the connection (before it closes, or when the schema
+// changes under them).
+void emptyPool(Database &db, bool connectionOpen)
+{
+    StatementPool dropped;
+    {
+        QMutexLocker lock(&poolMutex());
+        auto it = pools().find(&db);
+        if (it == pools().end())
+            return;
+        dropped = std::move(it->second);
+        pools().erase(it);
+    }
+    if (connectionOpen && dropped.generation == db.generation()
+        && db.backend() == Backend::PostgreSQL) {
+        for (const auto &entry : dropped.pg) {
+            for (const QByteArray &name : entry.second)
+                deallocatePg(db, name);
+        }
+    }
+}
+
+bool changesSchema(const QString &sql)
+{
+    const QString head = sql.trimmed().left(6).toUpper();
+    return head.startsWith(QLatin1String("CREATE")) || head.startsWith(QLatin1String("ALTER"))
+           || head.startsWith(QLatin1String("DROP"));
+}
+
+std::unique_ptr<QSqlQuery> takeSqlite(Database &db, const QString &sql)
+{
+    StatementPool &pool = poolOf(db);
+    auto it = pool.sqlite.find(sql.toStdString());
+    if (it == pool.sqlite.end() || it->second.empty())
+        return nullptr;
+    std::unique_ptr<QSqlQuery> q = std::move(it->second.back());
+    it->second.pop_back();
+    --pool.size;
+    return q;
+}
+
+// False when the pool is full: the caller frees the statement.
+bool giveSqlite(Database &db, const QString &sql, std::unique_ptr<QSqlQuery> &q)
+{
+    StatementPool &pool = poolOf(db);
+    auto &list = pool.sqlite[sql.toStdString()];
+    if (pool.size >= kPoolLimit || int(list.size()) >= kPoolPerText)
+        return false;
+    q->finish();
+    list.push_back(std::move(q));
+    ++pool.size;
+    return true;
+}
+
+QByteArray takePg(Database &db, const QByteArray &sql)
+{
+    StatementPool &pool = poolOf(db);
+    auto it = pool.pg.find(sql.toStdString());
+    if (it == pool.pg.end() || it->second.empty())
+        return {};
+    QByteArray name = it->second.back();
+    it->second.pop_back();
+    --pool.size;
+    return name;
+}
+
+bool givePg(Database &db, const QByteArray &sql, const QByteArray &name)
+{
+    StatementPool &pool = poolOf(db);
+    auto &list = pool.pg[sql.toStdString()];
+    if (pool.size >= kPoolLimit || int(list.size()) >= kPoolPerText)
+        return false;
+    list.push_back(name);
+    ++pool.size;
+    return true;
+}
+
+// True when the text ran on the connection before (and remembers it now).
+bool seenBefore(Database &db, const QByteArray &sql)
+{
+    StatementPool &pool = poolOf(db);
+    if (pool.pgSeen.contains(sql))
+        return true;
+    if (pool.pgSeen.size() >= kSeenLimit)
+        pool.pgSeen.clear();
+    pool.pgSeen.insert(sql);
+    return false;
+}
+
+} // namespace
+
 // ---------------------------------------------------------------------------------------------
 // Query
 
@@ -357,6 +509,8 @@ void Query::prepareAndBind()
         throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."));
     if (m_preparedGen != m_db.generation())
         release();  // the connection was opened anew: its prepared statements are gone
+    if (changesSchema(m_parsed.sql))
+        emptyPool(m_db, true);
 }
 
 namespace {
@@ -416,15 +570,13 @@ PGresult *pgRun(PGconn *conn, const QByteArray &sql, const QByteArray &stmtName,
 void Query::release()
 {
     m_cursor.reset();
+    const bool current = m_db.isOpen() && m_preparedGen == m_db.generation();
+    // The statement goes back to the connection's pool for the next query of the same text.
+    if (m_query && current && !giveSqlite(m_db, m_parsed.sql, m_query))
+        m_query.reset();
     m_query.reset();
-    if (!m_pgStmt.isEmpty() && m_db.isOpen() && m_preparedGen == m_db.generation()) {
-        if (PGconn *conn = pgConn(m_db.handle())) {
-            // Outside an aborted transaction this frees the statement; inside one the
-            // server keeps it until the connection ends, which does no harm.
-            if (PQtransactionStatus(conn) != PQTRANS_INERROR)
-                PQclear(PQexec(conn, QByteArray("DEALLOCATE " + m_pgStmt).constData()));
-        }
-    }
+    if (!m_pgStmt.isEmpty() && current && !givePg(m_db, m_pgSql, m_pgStmt))
+        deallocatePg(m_db, m_pgStmt);
     m_pgStmt.clear();
     m_runs = 0;
     m_preparedGen = m_db.generation();
@@ -437,9 +589,12 @@ void Query::release()
         throw DbError(QStringLiteral("데이터베이스에 연결되어 있지 않습니다."));
     if (m_pgSql.isEmpty())
         m_pgSql = toPgPositional(m_parsed.sql);
-    // A statement run a second time is prepared once and reused; a one-off runs in a single
-    // round trip.
-    if (m_pgStmt.isEmpty() && m_runs > 0 && PQtransactionStatus(conn) != PQTRANS_INERROR) {
+    // A text run before on this connection is prepared once and reused (from the pool when
+    // an earlier query left it there); a one-off runs in a single round trip.
+    if (m_pgStmt.isEmpty())
+        m_pgStmt = takePg(m_db, m_pgSql);
+    const bool again = seenBefore(m_db, m_pgSql) || m_runs > 0;
+    if (m_pgStmt.isEmpty() && again && PQtransactionStatus(conn) != PQTRANS_INERROR) {
         static quint64 counter = 0;
         const QByteArray name = "golf_q" + QByteArray::number(++counter);
         PGresult *prep = PQprepare(conn, name.constData(), m_pgSql.constData(),
@@ -454,6 +609,8 @@ void Query::release()
 
 QSqlQuery &Query::runSqlite()
 {
+    if (!m_query)
+        m_query = takeSqlite(m_db, m_parsed.sql);
     if (!m_query) {
         auto q = std::make_unique<QSqlQuery>(m_db.handle());
         q->setForwardOnly(true);
@@ -574,6 +731,7 @@ Database::Database(const QString &connectionName) : m_name(connectionName) {}
 Database::~Database()
 {
     close();
+    emptyPool(*this, false);
     m_db = QSqlDatabase();
     if (QSqlDatabase::contains(m_name))
         QSqlDatabase::removeDatabase(m_name);
@@ -663,6 +821,7 @@ void Database::close()
 {
     if (m_peer)
         m_peer->close();
+    emptyPool(*this, isOpen());
     if (m_db.isValid() && m_db.isOpen()) {
         if (m_inTransaction)
             rollback();
@@ -678,6 +837,8 @@ bool Database::isOpen() const
 
 void Database::rawExec(const QString &statement)
 {
+    if (changesSchema(statement))
+        emptyPool(*this, true);
     if (m_target.backend == Backend::PostgreSQL) {
         PGconn *conn = pgConn(m_db);
         if (!conn)
