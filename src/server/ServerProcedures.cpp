@@ -2,6 +2,7 @@
 
 #include "server/CardProcedures.h"
 #include "server/FeeEngine.h"
+#include "server/CourseProcedures.h"
 #include "server/FrontDeskProcedures.h"
 
 namespace server {
@@ -15,6 +16,9 @@ void registerProcedures(db::ProcRegistry &registry)
     registerPostPayProcedures(registry);
     registerCheckinProcedures(registry);
     registerTeamProcedures(registry);
+    registerAssignProcedures(registry);
+    registerCaddyProcedures(registry);
+    registerCourseRecordProcedures(registry);
 }
 
 } // namespace server

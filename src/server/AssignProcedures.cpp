@@ -1,0 +1,9 @@
+#include "server/CourseProcedures.h"
+
+namespace server {
+
+void registerAssignProcedures(db::ProcRegistry &)
+{
+}
+
+} // namespace server

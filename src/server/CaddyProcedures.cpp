@@ -1,0 +1,9 @@
+#include "server/CourseProcedures.h"
+
+namespace server {
+
+void registerCaddyProcedures(db::ProcRegistry &)
+{
+}
+
+} // namespace server

@@ -1,0 +1,9 @@
+#include "server/CourseProcedures.h"
+
+namespace server {
+
+void registerCourseRecordProcedures(db::ProcRegistry &)
+{
+}
+
+} // namespace server
