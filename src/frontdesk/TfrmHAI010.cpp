@@ -988,6 +988,8 @@ void TfrmHAI010::rgrCourseRowEnter(TRealGrid *list)
 
 void TfrmHAI010::loadContext(TRealGrid *list)
 {
+    // A fee change of another team's visit does not speak for this team's saves.
+    SettleLocker.clear();
     const int row = list->currentRow();
     const auto cell = [&](const char *name) { return list->cell(row, field(name)); };
     m_context.SaleDate = workDate();
@@ -1405,6 +1407,10 @@ void TfrmHAI010::bbtSaveClick()
         }
     });
     TfrmHZI000::bbtSaveClick();
+    // The settling visit named by a fee change served this save; a later save does not
+    // speak for it again.
+    if (m_cartPosted)
+        SettleLocker.clear();
     if (rgrGrid->rowCount() == 0 && !isSearchMode()) {
         clearBoundFields();
         addEmptyRow();

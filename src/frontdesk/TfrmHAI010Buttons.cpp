@@ -76,8 +76,11 @@ void TfrmHAI010::sbtChargeChangeClick()
     dialog.roundGubun = cboRound->value();
     dialog.detailGubun = edtDetailCode->text();
     dialog.SetFeeCodes(cboRound->value(), edtChargeCode->text(), edtRateCode->text());
-    if (!RunCheckinDialog(dialog))
+    if (!RunCheckinDialog(dialog)) {
+        // No fee was changed: the save names no settling locker to the cart charge.
+        SettleLocker.clear();
         return;
+    }
     cboRound->setValue(dialog.roundValue());
     setCodes(dialog.feeResult());
 }

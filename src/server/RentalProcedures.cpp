@@ -246,7 +246,19 @@ void registerFeeChange(db::ProcRegistry &registry)
                 .bind(QStringLiteral("LOCKER_NO"), visit.lockerNo)
                 .bind(QStringLiteral("LOCKER_SEQ"), visit.lockerSeq);
             q.exec();
-            afterFee = postVisitGreenFee(db, visit, audit).tax.saleAmt;
+            const GreenFeePosting posted = postVisitGreenFee(db, visit, audit);
+            afterFee = posted.tax.saleAmt;
+            // The guest type follows the new charge kind (as the desk's screen shows it), so
+            // that the desk's next save of the visit changes nothing the cashier holds.
+            if (!posted.fee.guestType.isEmpty()) {
+                db.exec(QStringLiteral("UPDATE HA010MS SET GUEST_TYPE = :GUEST_TYPE "
+                                       "WHERE SALE_DATE = :SALE_DATE AND LOCKER_NO = :LOCKER_NO "
+                                       "AND LOCKER_SEQ = :LOCKER_SEQ"),
+                        {{QStringLiteral("GUEST_TYPE"), posted.fee.guestType},
+                         {QStringLiteral("SALE_DATE"), visit.saleDate},
+                         {QStringLiteral("LOCKER_NO"), visit.lockerNo},
+                         {QStringLiteral("LOCKER_SEQ"), QString::number(visit.lockerSeq)}});
+            }
         } else {
             // A check-in row not saved yet: the history keeps what the fee would be.
             FeeRequest req;

@@ -1,4 +1,5 @@
 #include "../server/tst_feefixture.h"
+#include "CheckinFixture.h"
 
 #include "common/LockerServices.h"
 #include "core/Globals.h"
@@ -29,61 +30,15 @@
 // empty tee time and on close, and names typed with quotes, Hangul and 4-byte characters.
 
 using namespace feetest;
+using checkintest::CheckinScreen;
+using checkintest::messages;
 
 namespace {
 
 const QString kDay = kWeekday;
 const QString kEmp = QStringLiteral("1001");
 const QString kIp = QStringLiteral("10.0.0.21");
-const QString kRsvNo = QStringLiteral("202506110001");
-
-// The screen with its windows replaced: the locker board answers from a list (and holds the
-// locker for this desk as the board does), tags and coupons are recorded.
-class CheckinScreen : public TfrmHAI010
-{
-public:
-    QStringList boardAnswers;
-    QStringList boardSexTexts;
-    QList<TLockerTag> printed;
-    QStringList coupons;
-
-    using TfrmHAI010::FormCloseQuery;
-
-protected:
-    bool ChooseLockerOnBoard(const QString &current, const QString &, const QString &sexText,
-                             QString &chosen) override
-    {
-        boardSexTexts << sexText;
-        if (boardAnswers.isEmpty())
-            return false;
-        chosen = boardAnswers.takeFirst();
-        if (chosen.isEmpty())
-            return false;
-        const QString stat = GetLockerStat(chosen);
-        if (stat == QLatin1String("V") || stat == QLatin1String("I"))
-            ChangeLockerStat(chosen, stat, QStringLiteral("M"));
-        if (!current.isEmpty() && current != chosen)
-            ChangeLockerStat(current, QStringLiteral("M"), QStringLiteral("V"), true);
-        return true;
-    }
-    bool PrintLockerTag(const TLockerTag &tag, QString &) override
-    {
-        printed << tag;
-        return true;
-    }
-    void OpenCouponScreen(const QString &rsvNo, const QString &gubun) override
-    {
-        coupons << rsvNo + QLatin1Char('/') + gubun;
-    }
-};
-
-QStringList messages()
-{
-    QStringList out;
-    for (const MessageSeam::Shown &s : MessageSeam::shown())
-        out << s.message;
-    return out;
-}
+using checkintest::kRsvNo;
 
 } // namespace
 
@@ -139,12 +94,7 @@ void TestTfrmHAI010::initTestCase()
     QString error;
     QVERIFY2(openFeeDb(setup, &error), qPrintable(error));
     addMember(setup, QStringLiteral("0000000100"), QStringLiteral("00"));
-    const QString menu = QStringLiteral(
-        "INSERT INTO JB010MS (UPJANG_CODE, MENU_CODE, MENU_GUBUN_CODE, MENU_NAME, UNIT_AMT) "
-        "VALUES ('2001', :CODE, :KIND, :NAME, :AMT)");
-    setup.exec(menu, {{"CODE", "2001211001"}, {"KIND", "21"}, {"NAME", "그린피"}, {"AMT", "0"}});
-    setup.exec(menu, {{"CODE", "2001221001"}, {"KIND", "22"}, {"NAME", "카트피"},
-                      {"AMT", "90000"}});
+    checkintest::addFrontMenus(setup);
     const db::ConnectTarget target = TestDb::targetOf(setup);
     setup.close();
     m_dm = std::make_unique<TfrmZZD000>(target);
@@ -162,35 +112,16 @@ void TestTfrmHAI010::cleanupTestCase()
 void TestTfrmHAI010::init()
 {
     db::Database &db = dbsDB();
-    for (const char *t : {"NUMBER_COUNTER", "HA010MS", "HA011MS", "HA016MS", "HA020MS", "HA030MS",
-                          "HA070MS", "HA200MS", "HC010MS", "CA020MS", "CX032MS", "CC060MS"})
-        db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(t)));
+    checkintest::resetDay(db, kDay);
     for (int n = 100; n <= 110; ++n)
-        db.exec(QStringLiteral("INSERT INTO HA200MS (LOCKER_NO, DIVIDE_CODE, LOCKER_STAT) "
-                               "VALUES (:L, 'A', 'V')"),
-                {{"L", QString::number(n)}});
-    for (const char *t : {"0800", "0807", "0814"}) {
-        for (const char *c : {"IC", "OC"})
-            db.exec(QStringLiteral("INSERT INTO CX032MS (USE_DATE, COURSE_CODE, TEE_TIME, "
-                                   "STATUS_CODE) VALUES (:D, :C, :T, 'OP')"),
-                    {{"D", kDay}, {"C", QLatin1String(c)}, {"T", QLatin1String(t)}});
-    }
+        checkintest::addLocker(db, n, QStringLiteral("A"));
     // A tee time closed on the sheet is not listed.
     db.exec(QStringLiteral("UPDATE CX032MS SET STATUS_CODE = 'CL' WHERE TEE_TIME = '0814' "
                            "AND COURSE_CODE = 'OC'"));
-    db.exec(QStringLiteral(
-                "INSERT INTO CA020MS (RSV_NO, COME_DATE, COURSE_CODE, COME_TIME, STATUS_CODE, "
-                "GUEST_NAME, MEMBER_NO, CHARGE_GUBUN, RATE_GUBUN, VIP_YN, GUEST_TYPE, "
-                "PERSON_CNT, RSV_GUBUN, ACCEPT_NAME, REMARKS) VALUES (:N, :D, 'IC', '0800', "
-                "'RS', '김예약', '', '99', '', 'N', '100', 4, '01', '김신청', '오전 라운드')"),
-            {{"N", kRsvNo}, {"D", kDay}});
     MessageSeam::clear();
     SettleLocker.clear();
-    m_form = new CheckinScreen;
-    m_form->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_form));
-    m_form->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(m_form));
+    m_form = checkintest::showScreen();
+    QVERIFY(m_form->isActiveWindow());
     m_form->mdtWorkDate->setText(kDay);
 }
 
@@ -222,51 +153,23 @@ void TestTfrmHAI010::addVisit(const QString &locker, int comeSeq, const QString 
 
 void TestTfrmHAI010::search(const QString &date)
 {
-    m_form->mdtWorkDate->setText(date);
-    m_form->bbtSearch->click();
+    checkintest::search(m_form, date);
 }
 
 void TestTfrmHAI010::chooseTeeTime(const QString &course, const QString &time)
 {
-    TRealGrid *list = course == QLatin1String("OC") ? m_form->rgrOutCourse : m_form->rgrInCourse;
-    list->setFocus();
-    m_form->rgrCourseEnter(list);
-    for (int r = 0; r < list->rowCount(); ++r) {
-        if (list->cell(r, QStringLiteral("TEE_TIME")) == time) {
-            list->setCurrentRow(r);
-            break;
-        }
-    }
-    QCOMPARE(m_form->context().ComeTime, time);
-    QCOMPARE(m_form->context().ComeCourse, course);
+    QVERIFY(checkintest::chooseTeeTime(m_form, course, time));
 }
 
-// Types a player into the current row as the desk does: name (left), member number (left),
-// sex (left: the board gives the locker), payer (left: its own locker).
 void TestTfrmHAI010::typePlayer(const QString &name, const QString &locker,
                                 const QString &memberNo)
 {
-    m_form->edtComeName->setFocus();
-    m_form->edtComeName->setText(name);
-    m_form->edtExit(m_form->edtComeName);
-    m_form->edtMemberNo->setFocus();
-    if (!memberNo.isEmpty())
-        m_form->edtMemberNo->setText(memberNo);
-    m_form->edtExit(m_form->edtMemberNo);
-    m_form->boardAnswers << locker;
-    m_form->cboSex->setFocus();
-    m_form->edtExit(m_form->cboSex);
-    m_form->edtJibulLockerNo->setFocus();
-    m_form->edtExit(m_form->edtJibulLockerNo);
-    m_form->edtComeName->setFocus();
+    checkintest::typePlayer(m_form, name, locker, memberNo);
 }
 
 void TestTfrmHAI010::save(bool yes, QList<bool> more)
 {
-    MessageSeam::queueAnswer(yes);
-    for (bool answer : more)
-        MessageSeam::queueAnswer(answer);
-    m_form->bbtSave->click();
+    checkintest::save(m_form, yes, more);
 }
 
 void TestTfrmHAI010::controls()
