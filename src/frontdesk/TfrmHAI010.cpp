@@ -357,7 +357,8 @@ void TfrmHAI010::buildPlayerList()
     rgrGrid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // An empty row left behind is removed once the list has moved on.
     connect(rgrGrid, &TRealGrid::rowExit, this, [this](int row) {
-        if (isLoading() || row < 0 || row >= rgrGrid->rowCount() || !rgrGrid->isRowEmpty(row)
+        if (isLoading() || row < 0 || row >= rgrGrid->rowCount() || !isBlankRow(row)
+            || rgrGrid->cell(row, kTemp) == QLatin1String("Y")
             || row == rgrGrid->currentRow())
             return;
         rgrGrid->removeRow(row);
@@ -847,21 +848,24 @@ int TfrmHAI010::rowOfComeSeq(int comeSeq) const
     return -1;
 }
 
+bool TfrmHAI010::isBlankRow(int row) const
+{
+    // The defaults of a new row (round, in/out, sex, its number) are no player yet.
+    for (const char *name : {"COME_NAME", "MEMBER_NO", "LOCKER_NO", "JIBUL_LOCKER_NO"}) {
+        if (!rgrGrid->cell(row, field(name)).isEmpty())
+            return false;
+    }
+    return true;
+}
+
 bool TfrmHAI010::HasPendingChanges() const
 {
     if (TfrmHZI000::HasPendingChanges())
         return true;
     // Rows typed on the screen are listed as changes only when they are saved.
     for (int r = 0; r < rgrGrid->rowCount(); ++r) {
-        if (rgrGrid->cell(r, kTemp) != QLatin1String("Y") && !rgrGrid->isRowEmpty(r)) {
-            const QStringList values = rgrGrid->rowValues(r);
-            const int name = rgrGrid->columnIndex(field("COME_NAME"));
-            const int member = rgrGrid->columnIndex(field("MEMBER_NO"));
-            const int locker = rgrGrid->columnIndex(field("LOCKER_NO"));
-            if (!values.value(name).isEmpty() || !values.value(member).isEmpty()
-                || !values.value(locker).isEmpty())
-                return true;
-        }
+        if (rgrGrid->cell(r, kTemp) != QLatin1String("Y") && !isBlankRow(r))
+            return true;
     }
     return false;
 }
@@ -1251,7 +1255,7 @@ bool TfrmHAI010::CanLeaveRow(int row)
 {
     if (focusIn({bbtCancel, bbtDelete, bbtSave, rgrInCourse, rgrOutCourse}))
         return true;
-    if (row < 0 || row >= rgrGrid->rowCount() || rgrGrid->isRowEmpty(row))
+    if (row < 0 || row >= rgrGrid->rowCount() || isBlankRow(row))
         return true;
     return CheckRow();
 }
@@ -1298,7 +1302,7 @@ void TfrmHAI010::bbtAddClick()
 {
     beginHandler(bbtAdd);
     const int row = rgrGrid->currentRow();
-    if (rgrGrid->rowCount() > 0 && row >= 0 && rgrGrid->isRowEmpty(row))
+    if (rgrGrid->rowCount() > 0 && row >= 0 && isBlankRow(row))
         return;
     if (rgrGrid->rowCount() > 0 && !CheckRow())
         return;
@@ -1319,9 +1323,7 @@ void TfrmHAI010::bbtAddClick()
              {"CHARGE_GUBUN", "RATE_GUBUN", "BUSINESS_GUBUN", "DETAIL_GUBUN", "GUEST_TYPE"})
             rgrGrid->setCell(added, field(name), rgrGrid->cell(0, field(name)));
     }
-    rgrGrid->setCell(added, field("ROUND_GUBUN"), kRoundDefault);
-    rgrGrid->setCell(added, field("DOME_GUBUN"), QStringLiteral("1"));
-    rgrGrid->setCell(added, field("SEX_GUBUN"), QStringLiteral("1"));
+    setRowDefaults(added);
     rgrGrid->setCell(added, field("COME_SEQ"), QString::number(added + 1));
     ShowCurrentRow();
     edtComeName->setFocus();
@@ -1331,7 +1333,16 @@ void TfrmHAI010::addEmptyRow()
 {
     const int row = rgrGrid->appendRow();
     rgrGrid->setCell(row, field("COME_SEQ"), QString::number(row + 1));
+    // The combos show these; the row holds them too, so that what is shown is saved.
+    setRowDefaults(row);
     rgrGrid->setCurrentRow(row);
+}
+
+void TfrmHAI010::setRowDefaults(int row)
+{
+    rgrGrid->setCell(row, field("ROUND_GUBUN"), kRoundDefault);
+    rgrGrid->setCell(row, field("DOME_GUBUN"), QStringLiteral("1"));
+    rgrGrid->setCell(row, field("SEX_GUBUN"), QStringLiteral("1"));
 }
 
 void TfrmHAI010::bbtDeleteClick()

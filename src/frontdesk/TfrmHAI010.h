@@ -284,6 +284,9 @@ private:
     void setRoundButtons(bool recorded);
     void setEditButtons(bool enabled);
     void addEmptyRow();
+    void setRowDefaults(int row);
+    // No name, member number, locker or payer locker.
+    bool isBlankRow(int row) const;
     void bindPlayerQuery();
     void refreshCodeLabels();
     void createWalkIn();

@@ -60,6 +60,7 @@ private slots:
     void walkIn();
     void rowCheck_data();
     void rowCheck();
+    void blankRows();
     void duplicateLockerBlocksSave();
     void payerOfAnotherRow();
     void editAndDeleteRenumbers();
@@ -287,6 +288,10 @@ void TestTfrmHAI010::registerTeamWithReservation()
              QStringLiteral("2"));
     QCOMPARE(value("SELECT COME_NAME FROM HA010MS WHERE COME_SEQ = 2"),
              QStringLiteral("이동반"));
+    // What the combos showed is what was saved.
+    QCOMPARE(value("SELECT MIN(ROUND_GUBUN || DOME_GUBUN || SEX_GUBUN) || '/' || "
+                   "MAX(ROUND_GUBUN || DOME_GUBUN || SEX_GUBUN) FROM HA010MS"),
+             QStringLiteral("A211/A211"));
     QCOMPARE(GetLockerStat(QStringLiteral("101")), QStringLiteral("I"));
     QCOMPARE(GetLockerStat(QStringLiteral("102")), QStringLiteral("I"));
     QVERIFY(m_form->pickedLockers().isEmpty());
@@ -388,6 +393,27 @@ void TestTfrmHAI010::rowCheck()
     QCOMPARE(messages(), QStringList{message});
     QCOMPARE(GetLockerStat(QStringLiteral("101")), QStringLiteral("M"));
     QCOMPARE(value("SELECT COUNT(*) FROM HA010MS"), QStringLiteral("0"));
+}
+
+void TestTfrmHAI010::blankRows()
+{
+    search();
+    // A row with only its defaults is no player: Add does nothing, with no message.
+    MessageSeam::clear();
+    m_form->bbtAdd->click();
+    QCOMPARE(m_form->rgrGrid->rowCount(), 1);
+    QCOMPARE(messages(), QStringList());
+    QVERIFY(!m_form->HasPendingChanges());
+    typePlayer(QStringLiteral("가선수"), QStringLiteral("101"));
+    QVERIFY(m_form->HasPendingChanges());
+    m_form->bbtAdd->click();
+    QCOMPARE(m_form->rgrGrid->rowCount(), 2);
+    // Left untouched, the added row goes away; the typed one stays.
+    m_form->rgrGrid->setFocus();
+    m_form->rgrGrid->setCurrentRow(0);
+    QCOMPARE(m_form->rgrGrid->rowCount(), 1);
+    QCOMPARE(m_form->edtComeName->text(), QStringLiteral("가선수"));
+    QCOMPARE(messages(), QStringList());
 }
 
 void TestTfrmHAI010::duplicateLockerBlocksSave()
