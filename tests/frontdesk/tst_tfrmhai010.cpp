@@ -7,6 +7,7 @@
 #include "framework/controls/MaskEdit.h"
 #include "framework/controls/NumEdit.h"
 #include "framework/grid/RealGrid.h"
+#include "frontdesk/CheckinDialogs.h"
 #include "frontdesk/TfrmHAI010.h"
 #include "server/Server.h"
 #include "shell/MessageBoxes.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -71,6 +73,7 @@ private slots:
     void holdsReleased();
     void closedDay();
     void memberClassRules();
+    void memberLookUps();
     void typedTextStoredAsTyped_data();
     void typedTextStoredAsTyped();
 
@@ -641,6 +644,47 @@ void TestTfrmHAI010::memberClassRules()
     m_form->edtMemberNo->setText(QStringLiteral("0000000100"));
     QCOMPARE(MessageSeam::lastMessage(),
              QStringLiteral("골프 예약제한된 골프회원입니다. 확인하시기 바랍니다."));
+}
+
+void TestTfrmHAI010::memberLookUps()
+{
+    addMember(dbsDB(), QStringLiteral("0000000200"), QStringLiteral("00"));
+    addMember(dbsDB(), QStringLiteral("1000000100"), QStringLiteral("03"));   // a second 회원100
+    search();
+    // One active member of that name: his number on leaving the name.
+    m_form->edtComeName->setFocus();
+    m_form->edtComeName->setText(QStringLiteral("회원200"));
+    m_form->edtExit(m_form->edtComeName);
+    QCOMPARE(m_form->edtMemberNo->text(), QStringLiteral("0000000200"));
+    // None: no number.
+    m_form->edtComeName->setText(QStringLiteral("비회원손님"));
+    m_form->edtExit(m_form->edtComeName);
+    QCOMPARE(m_form->edtMemberNo->text(), QString());
+    // Two: the member search opens with the name; the one chosen fills name and number, and
+    // the fee is determined for him.
+    QString seeded;
+    CheckinDialogs::setShownHook([&](QDialog *dialog) {
+        auto name = dialog->findChild<QLineEdit *>(QStringLiteral("edtMemberName"));
+        seeded = name ? name->text() : QStringLiteral("?");
+        auto grid = dialog->findChild<TRealGrid *>(QStringLiteral("rgrGrid"));
+        QVERIFY(grid && grid->rowCount() == 2);
+        for (int r = 0; r < grid->rowCount(); ++r) {
+            if (grid->cell(r, QStringLiteral("MEMBER_NO")) == QLatin1String("1000000100"))
+                grid->setCurrentRow(r);
+        }
+        grid->setFocus();
+        QTest::keyClick(grid, Qt::Key_Return);
+    });
+    m_form->edtComeName->setText(QStringLiteral("회원100"));
+    m_form->edtExit(m_form->edtComeName);
+    CheckinDialogs::setShownHook({});
+    QCOMPARE(seeded, QStringLiteral("회원100"));
+    QCOMPARE(m_form->edtMemberNo->text(), QStringLiteral("1000000100"));
+    QCOMPARE(m_form->edtComeName->text(), QStringLiteral("회원100"));
+    QVERIFY(!m_form->edtChargeCode->text().isEmpty());
+    // Leaving the name again keeps the chosen member (the name alone cannot tell the two).
+    m_form->edtExit(m_form->edtComeName);
+    QCOMPARE(m_form->edtMemberNo->text(), QStringLiteral("1000000100"));
 }
 
 void TestTfrmHAI010::typedTextStoredAsTyped_data()
