@@ -206,6 +206,117 @@ void fillTeam(Team &team, Rng &rng, GreenFeeTaxes &greenFeeTaxes,
 
 } // namespace
 
+namespace {
+
+// The starter's side of today: the caddies' attendance, and the caddy and cart slots of the
+// teams in (`teams` in tee-time order, the settled ones first). Each stage of a team's day is
+// there: settled (finished, its caddy and cart still on its slots), out on the course (the
+// first unsettled team: assigned, its tee time the earliest), assigned, slots made but nobody
+// assigned yet, and waiting (checked in, no slots: the later teams).
+void seedTodayCourseOperations(db::Database &db, const QString &date,
+                               const QList<QPair<Team, bool>> &teams, const QString &stamp)
+{
+    const QHash<QString, QString> dayParam{{QStringLiteral("D"), date}};
+    // Attendance: most caddies at work, some off, late, absent or sick.
+    QStringList atWork;
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM HE020MS WHERE WORK_DATE = :D"), dayParam)
+            .startsWith(QLatin1Char('0'))) {
+        QStringList employed;
+        db::Query q(db);
+        q.setSql(QStringLiteral("SELECT CADY_NO FROM HE010MS WHERE JAEJIK_GUBUN = 'C' "
+                                "ORDER BY CADY_NO"));
+        q.open();
+        while (q.next())
+            employed.append(q.value(0));
+        q.close();
+        Inserter attendance(db, QStringLiteral("HE020MS"),
+                            {QStringLiteral("WORK_DATE"), QStringLiteral("CADY_NO"),
+                             QStringLiteral("WORK_GUBUN"), QStringLiteral("REMARK"),
+                             QStringLiteral("U_EMP_NO"), QStringLiteral("U_IP"),
+                             QStringLiteral("U_DATE")});
+        for (int i = 0; i < employed.size(); ++i) {
+            // 01 at work, 02 day off, 03 absent, 04 late, 06 sick.
+            QString kind = QStringLiteral("01");
+            QString remark;
+            if (i % 9 == 4) {
+                kind = QStringLiteral("02");
+            } else if (i == 7) {
+                kind = QStringLiteral("03");
+                remark = QStringLiteral("연락 두절");
+            } else if (i == 11) {
+                kind = QStringLiteral("04");
+                remark = QStringLiteral("08:10 출근");
+            } else if (i == 16) {
+                kind = QStringLiteral("06");
+                remark = QStringLiteral("진단서 제출 예정");
+            }
+            attendance.add({date, employed.at(i), kind, remark, kSeedEmp, kSeedIp, stamp});
+            if (kind == QLatin1String("01") || kind == QLatin1String("04"))
+                atWork.append(employed.at(i));
+        }
+    }
+    QStringList running;
+    {
+        db::Query q(db);
+        q.setSql(QStringLiteral("SELECT CART_NO FROM HG010MS WHERE RUN_YN = 'Y' ORDER BY CART_NO"));
+        q.open();
+        while (q.next())
+            running.append(q.value(0));
+    }
+    auto nameOf = [&db](const QString &sql, const QString &no) {
+        return db.scalar(sql, {{QStringLiteral("N"), no}});
+    };
+    const qint64 caddyFee = 150000;
+    int caddy = 0, cart = 0, unsettled = 0;
+    for (const auto &entry : teams) {
+        const Team &team = entry.first;
+        const bool settled = entry.second;
+        // Stages of the unsettled teams in tee-time order: out, assigned, slots, then waiting.
+        const int stage = settled ? 0 : ++unsettled;
+        if (stage >= 4)
+            continue;   // waiting: the desk has not made the slots yet
+        const bool assigned = stage <= 2;
+        QString cadyNo, cadyName, cartNo, cartName;
+        if (assigned && caddy < atWork.size()) {
+            cadyNo = atWork.at(caddy++);
+            cadyName = nameOf(QStringLiteral("SELECT CADY_NAME FROM HE010MS WHERE CADY_NO = :N"),
+                              cadyNo);
+        }
+        if (assigned && cart < running.size()) {
+            cartNo = running.at(cart++);
+            cartName = nameOf(QStringLiteral("SELECT CART_NAME FROM HG010MS WHERE CART_NO = :N"),
+                              cartNo);
+        }
+        QHash<QString, QString> slot{
+            {QStringLiteral("D"), date},
+            {QStringLiteral("C"), team.course},
+            {QStringLiteral("T"), hhmm(team.tee)},
+            {QStringLiteral("E"), kSeedEmp},
+            {QStringLiteral("IP"), kSeedIp},
+            {QStringLiteral("S"), stamp},
+        };
+        QHash<QString, QString> caddySlot = slot;
+        caddySlot.insert(QStringLiteral("N"), cadyNo);
+        caddySlot.insert(QStringLiteral("M"), cadyName);
+        caddySlot.insert(QStringLiteral("A"), num(caddyFee));
+        slot.insert(QStringLiteral("N"), cartNo);
+        slot.insert(QStringLiteral("M"), cartName);
+        // Unassigned slots hold no number (NULL), as the starter's board reads them.
+        db.exec(QStringLiteral("INSERT INTO HA011MS (POST_DATE, POST_COURSE, POST_TIME, SEQ_NO, "
+                               "CADY_NO, CADY_NAME, CADY_AMT, U_EMP_NO, U_IP, U_DATE) VALUES "
+                               "(:D, :C, :T, '01', NULLIF(:N, ''), NULLIF(:M, ''), :A, :E, "
+                               ":IP, :S)"),
+                caddySlot);
+        db.exec(QStringLiteral("INSERT INTO HA012MS (POST_DATE, POST_COURSE, POST_TIME, SEQ_NO, "
+                               "CART_NO, CART_NAME, U_EMP_NO, U_IP, U_DATE) VALUES "
+                               "(:D, :C, :T, '01', NULLIF(:N, ''), NULLIF(:M, ''), :E, :IP, "
+                               ":S)"),
+                slot);
+    }
+}
+
+} // namespace
+
 // Today's players already in: four teams on the IN course from 06:00, the first settled.
 void seedTodayVisits(db::Database &db, Writers &w, Rng &rng, const QDate &today,
                      const QList<MemberRef> &members, const QList<CardPick> &picks)
@@ -260,6 +371,7 @@ void seedTodayVisits(db::Database &db, Writers &w, Rng &rng, const QDate &today,
     int billSeq = 0;
     int payNo = 0;
     const QString stamp = date + QStringLiteral("060000");
+    QList<QPair<Team, bool>> courseTeams;
     for (int i = 0; i < teams.size(); ++i) {
         Team &team = teams[i];
         fillTeam(team, rng, greenFeeTaxes, members, sizes.at(i), weekend, rentalCount,
@@ -296,6 +408,7 @@ void seedTodayVisits(db::Database &db, Writers &w, Rng &rng, const QDate &today,
                                            .arg(team.tee / 60, 2, 10, QLatin1Char('0'))
                                            .arg(team.tee % 60, 2, 10, QLatin1Char('0'))},
                  {QStringLiteral("S"), stamp}});
+        courseTeams.append({team, paid});
         if (paid) {
             ++payNo;
             qint64 total = 0;
@@ -314,6 +427,13 @@ void seedTodayVisits(db::Database &db, Writers &w, Rng &rng, const QDate &today,
             }
         }
     }
+    // The settled team first, then the others by tee time.
+    std::stable_sort(courseTeams.begin(), courseTeams.end(), [](const auto &a, const auto &b) {
+        if (a.second != b.second)
+            return a.second;
+        return a.first.tee < b.first.tee;
+    });
+    seedTodayCourseOperations(db, date, courseTeams, stamp);
 }
 
 void seedTodayPostPaid(db::Database &db, const QDate &today)

@@ -156,6 +156,8 @@ private Q_SLOTS:
     void lockers();
     void commonServices();
     void todaysVisits();
+    void courseOperations_data();
+    void courseOperations();
     void frontDeskData_data();
     void frontDeskData();
     void memberPhotos();
@@ -447,6 +449,70 @@ void TestDemoData::todaysVisits()
             >= 10);
 }
 
+// Today's teams stand at every stage of the starter's day, and the masters behind them are
+// there: caddies with grades and attendance, carts, the pars of both courses.
+void TestDemoData::courseOperations_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<int>("minimum");
+    // A team: today's checked-in players grouped by course and tee time.
+    const QString team = QStringLiteral(
+        "SELECT COUNT(*) FROM (SELECT V.COME_COURSE, V.COME_TIME FROM HA010MS V "
+        "WHERE V.SALE_DATE = :D GROUP BY V.COME_COURSE, V.COME_TIME HAVING %1) T");
+    const QString slotCount = QStringLiteral("(SELECT COUNT(*) FROM %1 S WHERE S.POST_DATE = :D AND "
+                                         "S.POST_COURSE = V.COME_COURSE AND S.POST_TIME = "
+                                         "V.COME_TIME%2)");
+    const QString unsettled = QStringLiteral("MIN(COALESCE(V.PAY_YN, 'N')) = 'N'");
+    QTest::newRow("waiting: checked in, no slots")
+        << team.arg(unsettled + QStringLiteral(" AND ") + slotCount.arg("HA011MS", "") + " = 0")
+        << 1;
+    QTest::newRow("slots made, nobody assigned")
+        << team.arg(unsettled + " AND " + slotCount.arg("HA011MS", "") + " > 0 AND "
+                    + slotCount.arg("HA011MS", " AND S.CADY_NO IS NOT NULL") + " = 0 AND "
+                    + slotCount.arg("HA012MS", " AND S.CART_NO IS NOT NULL") + " = 0")
+        << 1;
+    // Assigned teams: the earliest is out on the course, the next waits for its tee time.
+    QTest::newRow("assigned caddy and cart (out on the course and next)")
+        << team.arg(unsettled + " AND " + slotCount.arg("HA011MS", " AND S.CADY_NO IS NOT NULL")
+                    + " > 0 AND " + slotCount.arg("HA012MS", " AND S.CART_NO IS NOT NULL") + " > 0")
+        << 2;
+    QTest::newRow("finished: settled")
+        << team.arg(QStringLiteral("MIN(COALESCE(V.PAY_YN, 'N')) = 'Y'")) << 1;
+    QTest::newRow("assigned caddies are employed and at work")
+        << QStringLiteral("SELECT COUNT(*) FROM HA011MS S JOIN HE010MS C ON C.CADY_NO = S.CADY_NO "
+                          "JOIN HE020MS A ON A.CADY_NO = S.CADY_NO AND A.WORK_DATE = S.POST_DATE "
+                          "WHERE S.POST_DATE = :D AND C.JAEJIK_GUBUN = 'C' "
+                          "AND A.WORK_GUBUN IN ('01', '04')")
+        << 3;
+    QTest::newRow("assigned carts are running")
+        << QStringLiteral("SELECT COUNT(*) FROM HA012MS S JOIN HG010MS C ON C.CART_NO = S.CART_NO "
+                          "WHERE S.POST_DATE = :D AND C.RUN_YN = 'Y'")
+        << 3;
+    QTest::newRow("caddies with grades")
+        << QStringLiteral("SELECT COUNT(DISTINCT C.CADY_GUBUN) FROM HE010MS C JOIN ZX010MS Z "
+                          "ON Z.HEAD = 'H0010' AND Z.DETAIL = C.CADY_GUBUN WHERE CAST(:D AS TEXT) <> ''")
+        << 4;
+    QTest::newRow("attendance kinds of the day")
+        << QStringLiteral("SELECT COUNT(DISTINCT A.WORK_GUBUN) FROM HE020MS A JOIN ZX010MS Z "
+                          "ON Z.HEAD = 'H0013' AND Z.DETAIL = A.WORK_GUBUN WHERE A.WORK_DATE = :D")
+        << 4;
+    QTest::newRow("carts") << QStringLiteral("SELECT COUNT(*) FROM HG010MS WHERE "
+                                             "CAST(:D AS TEXT) <> '' AND RUN_YN = 'Y'")
+                           << 30;
+    QTest::newRow("nine holes with a par on each course")
+        << QStringLiteral("SELECT COUNT(*) FROM HF010MS WHERE CAST(:D AS TEXT) <> '' AND PAR > 0 "
+                          "AND YDS > 0 AND GREEN_AREA > 0 AND COURSE_GUBUN IN ('IC', 'OC')")
+        << 18;
+}
+
+void TestDemoData::courseOperations()
+{
+    QFETCH(QString, sql);
+    QFETCH(int, minimum);
+    const qint64 n = count(*m_db, sql, {{QStringLiteral("D"), ymd(kToday)}});
+    QVERIFY2(n >= minimum, qPrintable(QStringLiteral("%1 < %2").arg(n).arg(minimum)));
+}
+
 void TestDemoData::frontDeskData_data()
 {
     // A count over the demo data (":D" is the demo day) and the range it must fall in
@@ -631,6 +697,8 @@ void TestDemoData::seedDemoTwice()
     const QStringList tables{QStringLiteral("ZA010MS"), QStringLiteral("ZA050MS"),
                              QStringLiteral("BB010MS"), QStringLiteral("CX032MS"),
                              QStringLiteral("CA020MS"), QStringLiteral("HA010MS"),
+                             QStringLiteral("HA011MS"), QStringLiteral("HA012MS"),
+                             QStringLiteral("HE020MS"), QStringLiteral("HF010MS"),
                              QStringLiteral("HA200MS"), QStringLiteral("ZX010MS"),
                              QStringLiteral("BX010MS"), QStringLiteral("HD030MS"),
                              QStringLiteral("CA010MS"), QStringLiteral("CA022MS"),
