@@ -5,6 +5,12 @@
 #include <QHash>
 
 // Screens of the table (one include per screen that exists).
+#include "staff/TfrmHDI010.h"
+#include "staff/TfrmHDI020.h"
+#include "staff/TfrmHDI030.h"
+#include "course/TfrmHCI010.h"
+#include "course/TfrmHFI010.h"
+#include "course/TfrmHGI010.h"
 #include "frontdesk/TfrmHAI010.h"
 #include "frontdesk/TfrmHAI040.h"
 #include "frontdesk/TfrmHXS010.h"
@@ -49,7 +55,7 @@ const Entry kTable[] = {
     {"HBS020", nullptr},  // 일일영업현황 조회
     {"HBS030", nullptr},  // 일일업무보고서 출력
     {"HBS040", nullptr},  // 일일 매출현황 조회
-    {"HCI010", nullptr},  // 경기진행 등록
+    {"HCI010", make<TfrmHCI010>},  // 경기진행 등록
     {"HCI020", nullptr},  // 스코어카드 등록
     {"HCI030", nullptr},  // 골프기록 등록
     {"HCI040", nullptr},  // 대회기록 등록
@@ -61,9 +67,9 @@ const Entry kTable[] = {
     {"HCS100", nullptr},  // 회원 특기사항 조회
     {"HCS110", nullptr},  // 일자별 회원특기사항 조회
     {"HCS120", nullptr},  // 골프사고 기록현황 조회
-    {"HDI010", nullptr},  // 캐디신상 등록
-    {"HDI020", nullptr},  // 캐디근태 등록
-    {"HDI030", nullptr},  // 캐디PENALTY 등록
+    {"HDI010", make<TfrmHDI010>},  // 캐디신상 등록
+    {"HDI020", make<TfrmHDI020>},  // 캐디근태 등록
+    {"HDI030", make<TfrmHDI030>},  // 캐디PENALTY 등록
     {"HDS040", nullptr},  // 캐디 신상현황 조회
     {"HDS050", nullptr},  // 캐디 퇴사현황 조회
     {"HDS060", nullptr},  // 캐디 배치현황 조회
@@ -74,8 +80,8 @@ const Entry kTable[] = {
     {"HES020", nullptr},  // 회원실적(개별)
     {"HES030", nullptr},  // 단체실적(전체)
     {"HES040", nullptr},  // 단체실적(개별)
-    {"HFI010", nullptr},  // 코스제원등록
-    {"HGI010", nullptr},  // 카트등록
+    {"HFI010", make<TfrmHFI010>},  // 코스제원등록
+    {"HGI010", make<TfrmHGI010>},  // 카트등록
     {"HGS020", nullptr},  // 카트 운행이력 조회
     {"HHS010", nullptr},  // 체육진흥기금별 현황
     {"HHS020", nullptr},  // 항목별 내장객 현황
