@@ -6,9 +6,11 @@
 // The day is seeded in the fixture: 75 tee times a course, a team of four on each, two caddy
 // slots (every other team assigned) and a cart slot.
 //
-// SQLite: a fresh test database file. PostgreSQL, when GOLF_PG_PORT is set: a fresh test
-// database on that server.
+// SQLite: a copy of the club with seed-volume history (BenchHistory.h, ten years unless
+// GOLF_BENCH_DAYS says otherwise), whose last day is replaced by the 150-team day.
+// PostgreSQL, when GOLF_PG_PORT is set: a fresh test database on that server.
 
+#include "BenchHistory.h"
 #include "BenchRatio.h"
 #include "core/Db.h"
 #include "course/TfrmHCI010.h"
@@ -18,13 +20,15 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-const QString kDay = QStringLiteral("20260615");
+const QDate kToday(2026, 6, 15);   // the history club's day: its history ends the day before
+const QString kDay = QStringLiteral("20260614");
 constexpr int kTeamsPerCourse = 75;
 
 QString teeTime(int i)
@@ -37,6 +41,7 @@ QString teeTime(int i)
 struct Fixture
 {
     db::Database db;
+    QTemporaryDir dir;
     bool ready = false;
     QString error;
     std::unique_ptr<TRealGrid> in, out;
@@ -47,8 +52,12 @@ struct Fixture
             return;
         qputenv("GOLF_TEST_BACKEND", pg ? "pg" : "sqlite");
         try {
-            if (!TestDb::openWithSchema(db, &error))
+            if (pg) {
+                if (!TestDb::openWithSchema(db, &error))
+                    return;
+            } else if (!openHistoryCopy()) {
                 return;
+            }
             seed();
             in = std::make_unique<TRealGrid>();
             out = std::make_unique<TRealGrid>();
@@ -82,9 +91,34 @@ struct Fixture
         ready = true;
     }
 
+    bool openHistoryCopy()
+    {
+        const QString source = benchhistory::file(kToday, &error);
+        if (source.isEmpty())
+            return false;
+        const QString copy = dir.filePath(QStringLiteral("club.db"));
+        std::fprintf(stderr, "copying %s ...\n", qPrintable(source));
+        if (!QFile::copy(source, copy)) {
+            error = QStringLiteral("cannot copy ") + source;
+            return false;
+        }
+        server::registerServer();
+        db.setTarget(db::ConnectTarget::parse(copy));
+        if (!db.open(&error))
+            return false;
+        server::upgradeSchema(db);   // the file may be older than the tables added since
+        return true;
+    }
+
     void seed()
     {
         db::Transaction t(db);
+        // The day's own teams (on the history club) give way to the 150 of the benchmark.
+        const QHash<QString, QString> day{{QStringLiteral("D"), kDay}};
+        db.exec(QStringLiteral("DELETE FROM CX032MS WHERE USE_DATE = :D"), day);
+        db.exec(QStringLiteral("DELETE FROM HA010MS WHERE SALE_DATE = :D"), day);
+        db.exec(QStringLiteral("DELETE FROM HA011MS WHERE POST_DATE = :D"), day);
+        db.exec(QStringLiteral("DELETE FROM HA012MS WHERE POST_DATE = :D"), day);
         int locker = 1;
         for (const char *course : {"IC", "OC"}) {
             for (int i = 0; i < kTeamsPerCourse; ++i) {

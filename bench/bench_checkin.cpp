@@ -17,6 +17,7 @@
 // bench_startup builds; GOLF_BENCH_DAYS days, default 3650, built once, which takes a while).
 // PostgreSQL, when GOLF_PG_PORT is set: a fresh test database with the demo club, no history.
 
+#include "BenchHistory.h"
 #include "BenchRatio.h"
 #include "core/Db.h"
 #include "core/Procedures.h"
@@ -65,67 +66,6 @@ QString ymd(const QDate &d)
     return d.toString(QStringLiteral("yyyyMMdd"));
 }
 
-int historyDays()
-{
-    return qEnvironmentVariableIsSet("GOLF_BENCH_DAYS")
-               ? qEnvironmentVariableIntValue("GOLF_BENCH_DAYS")
-               : 3650;
-}
-
-bool makeDemo(const QString &path, QString *error)
-{
-    server::registerServer();
-    db::Database db(QStringLiteral("bench_checkin_demo"));
-    db.setTarget(db::ConnectTarget::parse(path));
-    db.setCreateIfMissing(true);
-    if (!db.open(error))
-        return false;
-    try {
-        server::upgradeSchema(db);
-        server::seedReferenceCodes(db);
-        server::seedDemo(db, kToday);
-    } catch (const db::DbError &e) {
-        *error = e.text();
-        return false;
-    }
-    db.close();
-    return true;
-}
-
-// The history club file, built the first time (shared with bench_startup).
-QString historyFile(QString *error)
-{
-    const int days = historyDays();
-    const QString benchDir = QCoreApplication::applicationDirPath();
-    QDir(benchDir).mkpath(QStringLiteral("data"));
-    const QString path = QDir(benchDir).absoluteFilePath(
-        QStringLiteral("data/startup_history_%1.db").arg(days));
-    if (QFileInfo::exists(path))
-        return path;
-    const QString building = path + QStringLiteral(".building");
-    QFile::remove(building);
-    if (!makeDemo(building, error))
-        return {};
-    std::fprintf(stderr, "building %d days of history (once) ...\n", days);
-    db::Database db(QStringLiteral("bench_checkin_volume"));
-    db.setTarget(db::ConnectTarget::parse(building));
-    if (!db.open(error))
-        return {};
-    try {
-        server::seedVolume(db, days, kToday, [](int done, int total) {
-            if (done % 100 == 0 || done == total)
-                std::fprintf(stderr, "\r  %d / %d days", done, total);
-        });
-    } catch (const db::DbError &e) {
-        *error = e.text();
-        return {};
-    }
-    std::fprintf(stderr, "\n");
-    db.close();
-    QFile::rename(building, path);
-    return path;
-}
-
 struct Fixture
 {
     db::Database db;
@@ -150,7 +90,7 @@ struct Fixture
                     return;
                 server::seedDemo(db, kToday);
             } else {
-                const QString source = historyFile(&error);
+                const QString source = benchhistory::file(kToday, &error);
                 if (source.isEmpty())
                     return;
                 const QString copy = dir.filePath(QStringLiteral("club.db"));
