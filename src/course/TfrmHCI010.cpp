@@ -202,8 +202,8 @@ void TfrmHCI010::setupBoardGrid(TRealGrid *grid)
                             QStringLiteral("내장객5")};
     for (int i = 0; i < names.size(); ++i)
         columns << TRealColumn(QStringLiteral("COME_NAME%1").arg(i + 1), names.at(i), 62);
-    columns << TRealColumn(QStringLiteral("CADY_POST_YN"), QStringLiteral("캐디배치여부"), 50).center()
-            << TRealColumn(QStringLiteral("CART_POST_YN"), QStringLiteral("카트배치유무"), 50).center()
+    columns << TRealColumn(QStringLiteral("CADY_POST_YN"), QStringLiteral("캐디배치여부"), 80).center()
+            << TRealColumn(QStringLiteral("CART_POST_YN"), QStringLiteral("카트배치유무"), 80).center()
             << TRealColumn(QStringLiteral("COURSE_CODE"), QStringLiteral("코스코드"), 40).hide();
     grid->setColumns(columns);
     grid->setReadOnly(true);
