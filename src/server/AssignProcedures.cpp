@@ -1,5 +1,7 @@
 #include "server/CourseProcedures.h"
 
+#include "server/Settings.h"
+
 #include <QHash>
 
 #include <optional>
@@ -15,7 +17,7 @@
 //   - a caddy that is not registered or not employed (JAEJIK_GUBUN 'C'), a cart that is not
 //     registered,
 //   - a caddy (cart) already out with another unfinished team of the same day whose tee time
-//     lies less than a round's length away; the message names that team ("IN 07:10").
+//     lies less than a round's length away (the setting ROUND_MINUTES); the message names that team ("IN 07:10").
 // The same caddy on two slots of one team is the starter's choice and is let through.
 //
 // Locks: the team's key is locked the way the front desk's game-progress procedure locks it
@@ -33,12 +35,6 @@ namespace {
 const QString kAssign = QStringLiteral("1");
 const QString kClear = QStringLiteral("2");
 const QString kEmployed = QStringLiteral("C");
-
-// How long a team is out on the course, in minutes: a caddy or cart on a team that tees off
-// less than this before or after another team's tee time is still out with that team. No code
-// table holds the round length, so it is fixed here: 5 hours covers an 18-hole round with the
-// break after the first nine.
-constexpr int kRoundMinutes = 5 * 60;
 
 using Params = QHash<QString, QString>;
 
@@ -160,12 +156,13 @@ QString busyWith(db::Database &db, const QString &table, const QString &column, 
         .bind(QStringLiteral("POST_TIME"), team.time);
     q.open();
     const int mine = *minutesOf(team.time);
+    const int round = roundMinutes(db);   // the club's setting, 5 hours unless changed
     QString found;
     while (q.next()) {
         const std::optional<int> other = minutesOf(q.value(1));
         // A tee time that cannot be read is treated as overlapping: better to ask the starter
         // than to send one caddy out twice.
-        if (!other || qAbs(*other - mine) < kRoundMinutes) {
+        if (!other || qAbs(*other - mine) < round) {
             found = teamName(q.value(0), q.value(1));
             break;
         }

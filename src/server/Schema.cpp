@@ -274,6 +274,8 @@ const SchemaTableDef kTables[] = {
     // The team panel of the check-in: caddies, carts charged, cart discount in percent.
     {"HA016MS", "SALE_DATE COME_COURSE COME_TIME CADY_CNT:I CART_CNT:I CART_DC_RATE:I",
      "SALE_DATE,COME_COURSE,COME_TIME"},
+    // The club's settings read alike by every workstation (golf-admin setting).
+    {"GOLF_SETTING", "SETTING_KEY SETTING_VALUE", "SETTING_KEY"},
 };
 
 // Bookkeeping tables: no audit columns but the date of the last change.

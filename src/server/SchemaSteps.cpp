@@ -77,6 +77,7 @@ const QList<SchemaStep> &schemaSteps()
         {4, "04-number-counter.sql", false},
         {5, "05-frontdesk-records.sql", false},
         {6, "06-team-record.sql", false},
+        {7, "07-settings.sql", false},
     };
     return list;
 }

@@ -1,5 +1,6 @@
 #include "core/Procedures.h"
 #include "support/Desks.h"
+#include "server/Settings.h"
 #include "support/TestDb.h"
 
 #include <QtTest>
@@ -89,6 +90,8 @@ private slots:
     void letThrough();
     void twoStartersOneResource_data();
     void twoStartersOneResource();
+    void roundLengthSetting_data();
+    void roundLengthSetting();
 
 private:
     QString call(const QString &proc, const Params &params);
@@ -118,6 +121,8 @@ void TestAssignProcedures::init()
                                  "VALUES (:N, :M, 'Y')"),
                   {{"N", no}, {"M", QStringLiteral("카트") + QLatin1String(no)}});
     addSlots(m_db, kDate, kTeam, 2, 1);
+    m_db.exec(QStringLiteral("UPDATE GOLF_SETTING SET SETTING_VALUE = '300' "
+                             "WHERE SETTING_KEY = 'ROUND_MINUTES'"));
 }
 
 QString TestAssignProcedures::call(const QString &proc, const Params &params)
@@ -350,4 +355,52 @@ void TestAssignProcedures::twoStartersOneResource()
 }
 
 QTEST_GUILESS_MAIN(TestAssignProcedures)
+// The round's length is the club's setting: a caddy on a team two hours away is out with it
+// under the default 5 hours and free under 90 minutes; a stored value that is not a whole
+// number in range falls back to the default, and golf-admin's store refuses it.
+void TestAssignProcedures::roundLengthSetting_data()
+{
+    QTest::addColumn<QString>("stored");    // SETTING_VALUE, "-" for no row at all
+    QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("storable");
+    QTest::newRow("default 300") << "300" << true << true;
+    QTest::newRow("90 minutes") << "90" << false << true;
+    QTest::newRow("180 minutes") << "180" << true << true;
+    QTest::newRow("no row") << "-" << true << false;
+    QTest::newRow("not a number") << "abc" << true << false;
+    QTest::newRow("below the range") << "30" << true << false;
+    QTest::newRow("above the range") << "900" << true << false;
+}
+
+void TestAssignProcedures::roundLengthSetting()
+{
+    QFETCH(QString, stored);
+    QFETCH(bool, refused);
+    QFETCH(bool, storable);
+    if (stored == QLatin1String("-")) {
+        m_db.exec(QStringLiteral("DELETE FROM GOLF_SETTING WHERE SETTING_KEY = 'ROUND_MINUTES'"));
+    } else {
+        const QString why = server::setSettingValue(m_db, QStringLiteral("ROUND_MINUTES"), stored,
+                                                    kEmp, kIp);
+        QCOMPARE(why.isEmpty(), storable);
+        if (!storable)   // written past the check, as a hand-edited row would be
+            m_db.exec(QStringLiteral("UPDATE GOLF_SETTING SET SETTING_VALUE = :V "
+                                     "WHERE SETTING_KEY = 'ROUND_MINUTES'"),
+                      {{"V", stored}});
+    }
+    const TeamAt other{QStringLiteral("IC"), QStringLiteral("1000")};
+    addSlots(m_db, kDate, other, 1, 1);
+    QCOMPARE(call(QStringLiteral("PR_HCI010_01"),
+                  assignParams(QStringLiteral("cady"), kDate, other, "01", "000101")),
+             QString());
+    const QString answer = call(QStringLiteral("PR_HCI010_01"),
+                                assignParams(QStringLiteral("cady"), kDate, kTeam, "01",
+                                             "000101"));
+    QVERIFY2(answer.contains(QStringLiteral("이미 IN 10:00 팀에")) == refused, qPrintable(answer));
+    if (stored == QLatin1String("-"))
+        QCOMPARE(server::setSettingValue(m_db, QStringLiteral("ROUND_MINUTES"),
+                                         QStringLiteral("300"), kEmp, kIp),
+                 QString());
+}
+
 #include "tst_assignprocedures.moc"

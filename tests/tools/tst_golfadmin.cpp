@@ -28,6 +28,8 @@ private slots:
     void callPrintsOutputs();
     void callRefusals_data();
     void callRefusals();
+    void setting_data();
+    void setting();
 
 private:
     Run admin(const QStringList &args);
@@ -171,6 +173,52 @@ void TestGolfAdmin::callRefusals()
     QCOMPARE(r.code, code);
     QVERIFY2(r.err.contains(says), qPrintable(r.err));
     QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM IA030MS")), before);
+}
+
+// The club's settings from a shell: listed, shown, changed as an employee, refused out of range
+// or without an employee; the stored value is what the server's rules read.
+void TestGolfAdmin::setting_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("says");     // in the output (code 0) or the error text
+    QTest::addColumn<QString>("stored");   // ROUND_MINUTES afterwards
+    const QString key = QStringLiteral("ROUND_MINUTES");
+    const QStringList emp{QStringLiteral("--emp"), QStringLiteral("1001")};
+    QTest::newRow("list") << QStringList{} << 0 << "ROUND_MINUTES = 300  (60-720, default 300"
+                          << "300";
+    QTest::newRow("show, any case") << QStringList{QStringLiteral("round_minutes")} << 0
+                                    << "ROUND_MINUTES = 300" << "300";
+    QTest::newRow("change") << emp + QStringList{key, QStringLiteral("240")} << 0
+                            << "ROUND_MINUTES = 240" << "240";
+    QTest::newRow("below the range") << emp + QStringList{key, QStringLiteral("30")} << 2
+                                     << "60부터 720까지의 정수" << "300";
+    QTest::newRow("not a number") << emp + QStringList{key, QStringLiteral("5h")} << 2
+                                  << "60부터 720까지의 정수" << "300";
+    QTest::newRow("no employee") << QStringList{key, QStringLiteral("240")} << 2 << "--emp"
+                                 << "300";
+    QTest::newRow("unknown key") << emp + QStringList{QStringLiteral("NOPE"), QStringLiteral("1")}
+                                 << 2 << "no setting NOPE" << "300";
+}
+
+void TestGolfAdmin::setting()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QString, says);
+    QFETCH(QString, stored);
+    m_db.exec(QStringLiteral("UPDATE GOLF_SETTING SET SETTING_VALUE = '300', U_EMP_NO = NULL "
+                             "WHERE SETTING_KEY = 'ROUND_MINUTES'"));
+    const Run r = admin(QStringList{QStringLiteral("setting")} + dbArgs() + args);
+    QCOMPARE(r.code, code);
+    QVERIFY2((code == 0 ? r.out : r.err).contains(says), qPrintable(r.out + r.err));
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT SETTING_VALUE FROM GOLF_SETTING "
+                                        "WHERE SETTING_KEY = 'ROUND_MINUTES'")),
+             stored);
+    if (stored != QLatin1String("300"))
+        QCOMPARE(m_db.scalar(QStringLiteral("SELECT U_EMP_NO FROM GOLF_SETTING "
+                                            "WHERE SETTING_KEY = 'ROUND_MINUTES'")),
+                 QStringLiteral("1001"));
 }
 
 QTEST_GUILESS_MAIN(TestGolfAdmin)

@@ -10,6 +10,7 @@
 #include "server/Schema.h"
 #include "core/Scramble.h"
 #include "server/Server.h"
+#include "server/Settings.h"
 #include "core/Utils.h"
 
 #include <QCommandLineParser>
@@ -50,6 +51,8 @@ const char *kUsage =
     "  call          --db TARGET --emp NO [--ip ADDR] PROC NAME=VALUE ...\n"
     "                                     run one procedure in its own transaction as that\n"
     "                                     employee and workstation; prints its outputs\n"
+    "  setting       --db TARGET [--emp NO] [KEY [VALUE]]\n"
+    "                                     list the club's settings, show one, or change one\n"
     "\n"
     "TARGET is a SQLite file path, or pg://host[:port]/dbname for PostgreSQL with\n"
     "--user NAME; the PostgreSQL password comes from the environment (PGPASSWORD).\n";
@@ -88,6 +91,36 @@ void listProcedures()
 
 // golf-admin call: NAME=VALUE arguments bound by name; AU_EMP_NO and AU_IP default to the
 // call's employee and workstation.
+// "setting": no key lists every setting with its value; a key shows its value; a key and a
+// value store the value after the setting's range check (exit code 2 when refused).
+int settingCommand(db::Database &database, const QStringList &args, const QString &emp)
+{
+    if (server::schemaState(database) != server::SchemaState::Current)
+        return fail(server::schemaVersionMessage(database).replace(QLatin1Char('\r'), u' '));
+    if (args.size() > 3)
+        return fail(QStringLiteral("setting takes a key and at most one value"), 2);
+    const QString key = args.value(1).trimmed().toUpper();
+    if (key.isEmpty()) {
+        for (const server::SettingDef &def : server::knownSettings())
+            out() << def.key << " = " << server::settingValue(database, QLatin1String(def.key))
+                  << "  (" << def.minimum << "-" << def.maximum << ", default "
+                  << def.defaultValue << "; " << def.meaning << ")" << Qt::endl;
+        return 0;
+    }
+    if (!server::findSetting(key))
+        return fail(QStringLiteral("no setting %1").arg(key), 2);
+    if (args.size() == 3) {
+        if (emp.trimmed().isEmpty())
+            return fail(QStringLiteral("--emp is required to change a setting"), 2);
+        const QString why = server::setSettingValue(database, key, args.value(2), emp.trimmed(),
+                                                    GetLocalIp());
+        if (!why.isEmpty())
+            return fail(why, 2);
+    }
+    out() << key << " = " << server::settingValue(database, key) << Qt::endl;
+    return 0;
+}
+
 int callProcedure(db::Database &database, const QStringList &args, const QString &emp,
                   const QString &ip)
 {
@@ -264,6 +297,8 @@ int main(int argc, char *argv[])
             if (ip.isEmpty())
                 ip = GetLocalIp();
             return callProcedure(database, args, parser.value(QStringLiteral("emp")), ip);
+        } else if (command == QLatin1String("setting")) {
+            return settingCommand(database, args, parser.value(QStringLiteral("emp")));
         } else if (command == QLatin1String("set-password")) {
             const QString emp = parser.value(QStringLiteral("emp"));
             if (emp.isEmpty())

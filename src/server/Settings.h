@@ -1,0 +1,38 @@
+#pragma once
+// The club's settings (GOLF_SETTING): values that every workstation must read alike, so they
+// live in the database rather than in a workstation's ini file. Each known setting has a
+// default, used when its row is missing or does not hold a valid value, and a range.
+
+#include <QList>
+#include <QString>
+
+namespace db { class Database; }
+
+namespace server {
+
+struct SettingDef
+{
+    const char *key;
+    int defaultValue;
+    int minimum;
+    int maximum;
+    const char *meaning;
+};
+
+// Every known setting, in the order golf-admin lists them.
+const QList<SettingDef> &knownSettings();
+const SettingDef *findSetting(const QString &key);
+
+// The setting's value: the stored one when it is a whole number within the range, else the
+// default. An unknown key throws db::DbError.
+int settingValue(db::Database &db, const QString &key);
+
+// Stores a value after checking it against the setting's range; returns an empty text when
+// stored, else why not (in Korean, for the support staff).
+QString setSettingValue(db::Database &db, const QString &key, const QString &value,
+                        const QString &empNo, const QString &ip);
+
+// How long a team is out on the course, in minutes (ROUND_MINUTES, 5 hours by default).
+int roundMinutes(db::Database &db);
+
+} // namespace server
