@@ -1,6 +1,8 @@
 // One card approval through the gateway (module loaded from the program folder, journal,
 // result file and daily log included) against a bare TCP exchange of the same request and
-// reply bytes with the same terminal stand-in, on loopback with no terminal delay.
+// reply bytes with the same terminal stand-in, on loopback with no terminal delay; and against
+// that exchange plus one fdatasync, the least any approval that is kept on disk before its
+// request goes out can cost.
 // The stand-in comes from GOLF_BIN_DIR, else the program folder beside this benchmark.
 
 #include "BenchRatio.h"
@@ -18,6 +20,7 @@
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -162,14 +165,44 @@ void bareTcpExchange(benchmark::State &state)
     }
 }
 
+// The bare exchange with one line appended to a file and flushed to the disk first.
+void bareTcpExchangeWithSync(benchmark::State &state)
+{
+    Terminal &t = terminal();
+    if (!t.ready) {
+        state.SkipWithError(qPrintable(t.error));
+        return;
+    }
+    const QByteArray request = sampleRequest();
+    const QByteArray path = QFile::encodeName(t.folder + QStringLiteral("bare-sync.log"));
+    const QByteArray line(160, 'x');
+    char reply[1025];
+    for (auto _ : state) {
+        const int fd = ::open(path.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        const bool written = fd >= 0 && ::write(fd, line.constData(), size_t(line.size())) > 0
+                             && ::fdatasync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        const int n = bareExchange(t.port, request, reply, sizeof reply - 1);
+        if (!written || n < 368) {
+            state.SkipWithError("no approval from the terminal stand-in, or no sync");
+            return;
+        }
+        benchmark::DoNotOptimize(reply);
+    }
+}
+
 } // namespace
 
 BENCHMARK(gatewayApproval)->Unit(benchmark::kMicrosecond);
 BENCHMARK(bareTcpExchange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bareTcpExchangeWithSync)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    const int rc = benchratio::run(argc, argv, {{"gatewayApproval", "bareTcpExchange", 5.0}});
+    const int rc = benchratio::run(argc, argv,
+                                   {{"gatewayApproval", "bareTcpExchange", 5.0},
+                                    {"gatewayApproval", "bareTcpExchangeWithSync", 2.0}});
     return rc;
 }

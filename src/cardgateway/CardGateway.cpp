@@ -9,7 +9,9 @@
 #include "shell/MessageBoxes.h"
 #include "core/Procedures.h"
 #include "shell/TfrmZZD000.h"
+#include "cardgateway/TfrmCardRecovery.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -50,15 +52,17 @@ qint64 toInt64(const QString &text)
 }
 
 bool cardRequest(bool approve, const QString &lockerNo, const QString &lockerSeq,
-                 const QString &businessDate, TCardInfo &card)
+                 const QString &businessDate, TCardInfo &card, const QString &orgDate,
+                 const QString &billNo)
 {
     try {
         TCatResult r;
+        const QString original = orgDate.trimmed().isEmpty() ? businessDate : orgDate.trimmed();
         const bool ok = CardTransaction(approve, businessDate, QString(biz::kFrontUpjang),
                                         QString(biz::kFrontPos), toInt(lockerNo), toInt(lockerSeq),
                                         QString(), false, card.SaleAmt, CardVat(card.SaleAmt), 0,
-                                        card.HalbuMonth, businessDate, card.OrgAgreeNo,
-                                        CardTerminalId, programFolder(), TPOSCard::KsnetVan, r);
+                                        card.HalbuMonth, original, card.OrgAgreeNo, CardTerminalId,
+                                        programFolder(), TPOSCard::KsnetVan, r, billNo);
         if (!ok) {
             ShowError(r.ResultCode + QLatin1Char('\r') + r.ResultMsg);
             card.ResultCode = r.ResultCode;
@@ -98,9 +102,16 @@ bool cashRequest(bool approve, const QString &lockerNo, const QString &lockerSeq
             toInt64(cash.VatAmt), cash.Individual, orgDate, orgNo, CardTerminalId,
             programFolder(), TPOSCard::KsnetVan, r);
         if (!ok) {
-            ShowError((approve ? QStringLiteral("현금영수증 승인 실패 하였습니다.\r")
-                               : QStringLiteral("현금영수증 취소승인 실패 하였습니다.\r"))
-                      + r.ResultMsg.trimmed());
+            // An exchange that broke off is no refusal: the receipt may have been issued.
+            const bool unknown = r.ResultMsg == cat::outcomeUnknownMessage();
+            QString head;
+            if (unknown)
+                head = approve ? QStringLiteral("현금영수증 승인 결과를 알 수 없습니다.\r")
+                               : QStringLiteral("현금영수증 취소승인 결과를 알 수 없습니다.\r");
+            else
+                head = approve ? QStringLiteral("현금영수증 승인 실패 하였습니다.\r")
+                               : QStringLiteral("현금영수증 취소승인 실패 하였습니다.\r");
+            ShowError(head + r.ResultMsg.trimmed());
             return false;
         }
         cash.AgreeDate = r.AgreeDate.trimmed();
@@ -121,10 +132,20 @@ bool foundInDatabase(db::Database &db, const CardJournal::Entry &e)
 {
     try {
         db::Query q(db);
-        if (e.kind == cat::CreditCard) {
-            q.setSql(QStringLiteral("SELECT COUNT(*) FROM IA030MS "
-                                    "WHERE SALE_DATE = :SALE_DATE AND AGREE_NO = :AGREE_NO"));
+        if (e.kind == cat::CreditCard && !e.billNo.isEmpty()) {
+            q.setSql(
+                QStringLiteral("SELECT COUNT(*) FROM IA030MS "
+                               "WHERE BILL_NO = :BILL_NO AND AGREE_NO = :AGREE_NO"));
+            q.bind(QStringLiteral("BILL_NO"), e.billNo);
+        } else if (e.kind == cat::CreditCard) {
+            // Entries from before bills were kept: the locker's bills of that business date.
+            q.setSql(
+                QStringLiteral("SELECT COUNT(*) FROM IA030MS "
+                               "WHERE SALE_DATE = :SALE_DATE AND AGREE_NO = :AGREE_NO "
+                               "AND BILL_NO LIKE :BILL_HEAD"));
             q.bind(QStringLiteral("SALE_DATE"), e.businessDate);
+            q.bind(QStringLiteral("BILL_HEAD"),
+                   QString::number(e.lockerNo) + QString::number(e.lockerSeq) + QLatin1Char('_'));
         } else {
             q.setSql(QStringLiteral("SELECT COUNT(*) FROM IA035MS "
                                     "WHERE AGREE_DATE = :AGREE_DATE AND AGREE_NO = :AGREE_NO"));
@@ -211,19 +232,20 @@ QString StartCardTerminal(const QString &programFolder, int vanKind)
         code = card.ResultCode();
     }
     db::Database *db = dataModule() ? &dbsDB() : nullptr;
-    ReportUnfinishedCardTransactions(programFolder, db && db->isOpen() ? db : nullptr);
+    RecoverUnfinishedCardTransactions(programFolder, db && db->isOpen() ? db : nullptr);
     return code;
 }
 
 bool CardTransaction(bool approve, const QString &businessDate, const QString &businessCode,
-                     const QString &posNo, int lockerNo, int lockerSeq,
-                     const QString &cardData, bool keyIn, qint64 amount, qint64 vat,
-                     qint64 serviceCharge, int months, const QString &orgDate,
-                     const QString &orgNo, const QString &terminalId,
-                     const QString &programFolder, int vanKind, TCatResult &result)
+                     const QString &posNo, int lockerNo, int lockerSeq, const QString &cardData,
+                     bool keyIn, qint64 amount, qint64 vat, qint64 serviceCharge, int months,
+                     const QString &orgDate, const QString &orgNo, const QString &terminalId,
+                     const QString &programFolder, int vanKind, TCatResult &result,
+                     const QString &billNo)
 {
     TPOSCard card(programFolder, vanKind, terminalId, businessDate, businessCode, posNo,
                   lockerNo, lockerSeq);
+    card.setBillNo(billNo);
     WriteDailyLog(programFolder, QStringLiteral("카드 1"), QStringLiteral("승인 요청 전"));
     const bool ok = card.RequestCard(approve, cardData, keyIn, amount, vat, serviceCharge, months,
                                      orgDate, orgNo);
@@ -257,15 +279,15 @@ bool CashReceiptTransaction(bool approve, const QString &businessDate,
 }
 
 bool CardApprove(const QString &lockerNo, const QString &lockerSeq, const QString &businessDate,
-                 TCardInfo &card)
+                 TCardInfo &card, const QString &billNo)
 {
-    return cardRequest(true, lockerNo, lockerSeq, businessDate, card);
+    return cardRequest(true, lockerNo, lockerSeq, businessDate, card, QString(), billNo);
 }
 
 bool CardCancel(const QString &lockerNo, const QString &lockerSeq, const QString &businessDate,
-                TCardInfo &card)
+                TCardInfo &card, const QString &orgDate, const QString &billNo)
 {
-    return cardRequest(false, lockerNo, lockerSeq, businessDate, card);
+    return cardRequest(false, lockerNo, lockerSeq, businessDate, card, orgDate, billNo);
 }
 
 bool CashReceiptApprove(const QString &lockerNo, const QString &lockerSeq,
@@ -342,15 +364,21 @@ QString RecordCardRow(db::Database &db, const QString &programFolder,
     proc.exec();
     if (proc.failed())
         throw db::DbError(proc.errorText());
+    if (db.autonomous().inTransaction())
+        return proc.param(QStringLiteral("APAYSEQ")); // not committed yet: the journal waits
+    // The row is committed (the procedure runs on the autonomous connection): only now does
+    // the journal let go of the request.
     CardJournal(folderOf(programFolder))
-        .markRecorded(inputs.value(QStringLiteral("AAGREE_NO")),
-                      inputs.value(QStringLiteral("AAGREE_DATE")));
+        .markRecordedBill(inputs.value(QStringLiteral("ABILL_NO")),
+                          inputs.value(QStringLiteral("AAGREE_NO")));
     return proc.param(QStringLiteral("APAYSEQ"));
 }
 
-int ReportUnfinishedCardTransactions(const QString &programFolder, db::Database *db)
+namespace {
+
+// The journal's open entries, less those whose row the database holds (marked recorded).
+QList<CardJournal::Entry> reconciled(CardJournal &journal, db::Database *db)
 {
-    CardJournal journal(folderOf(programFolder));
     QList<CardJournal::Entry> open = journal.unfinished();
     if (db) {
         for (qsizetype i = open.size() - 1; i >= 0; --i) {
@@ -361,6 +389,25 @@ int ReportUnfinishedCardTransactions(const QString &programFolder, db::Database 
             }
         }
     }
+    return open;
+}
+
+CardJournal::Entry openEntry(const CardJournal &journal, const QString &id)
+{
+    const QList<CardJournal::Entry> open = journal.unfinished();
+    for (const CardJournal::Entry &e : open) {
+        if (e.id == id)
+            return e;
+    }
+    return {};
+}
+
+} // namespace
+
+int ReportUnfinishedCardTransactions(const QString &programFolder, db::Database *db)
+{
+    CardJournal journal(folderOf(programFolder));
+    const QList<CardJournal::Entry> open = reconciled(journal, db);
     if (open.isEmpty())
         return 0;
     QStringList lines;
@@ -374,5 +421,131 @@ int ReportUnfinishedCardTransactions(const QString &programFolder, db::Database 
         for (const CardJournal::Entry &e : open)
             journal.markResolved(e.id);
     }
+    return int(open.size());
+}
+
+QList<CardJournal::Entry> UnfinishedCardTransactions(const QString &programFolder, db::Database *db,
+                                                     const QString &billNo)
+{
+    CardJournal journal(folderOf(programFolder));
+    QList<CardJournal::Entry> list;
+    const QList<CardJournal::Entry> open = reconciled(journal, db);
+    for (const CardJournal::Entry &e : open) {
+        if (billNo.isEmpty() || CardJournal::sameBill(e, billNo))
+            list.append(e);
+    }
+    return list;
+}
+
+QString RecordUnfinishedCard(db::Database &db, const QString &programFolder, const QString &entryId,
+                             const QString &billNo)
+{
+    const QString folder = folderOf(programFolder);
+    CardJournal journal(folder);
+    const CardJournal::Entry e = openEntry(journal, entryId);
+    if (e.id.isEmpty())
+        throw db::DbError(QStringLiteral("처리할 카드 거래가 없습니다(이미 처리되었습니다)."));
+    if (e.kind != cat::CreditCard || e.agreeNo.trimmed().isEmpty())
+        throw db::DbError(
+            QStringLiteral("승인번호가 없는 거래는 기록할 수 없습니다.\r"
+                           "카드사 승인 내역을 확인하십시오."));
+    const QString bill = e.billNo.isEmpty() ? billNo.trimmed() : e.billNo;
+    if (bill.isEmpty())
+        throw db::DbError(QStringLiteral("전표번호를 알 수 없어 기록할 수 없습니다."));
+    const QString yn = e.approve ? QStringLiteral("Y") : QStringLiteral("N");
+    // A cancellation row names the approval it cancels and that approval's date.
+    const QHash<QString, QString> inputs{
+        {QStringLiteral("ASALE_DATE"), e.businessDate},
+        {QStringLiteral("AUPJANG_CODE"), QString(biz::kFrontUpjang)},
+        {QStringLiteral("APOS_NO"), QString(biz::kFrontPos)},
+        {QStringLiteral("ABILL_NO"), bill},
+        {QStringLiteral("ASALE_YN"), yn},
+        {QStringLiteral("AAGREE_YN"), yn},
+        {QStringLiteral("ASALE_AMT"), QString::number(e.approve ? e.amount : -e.amount)},
+        {QStringLiteral("ACARD_NO"), e.replyCardNo},
+        {QStringLiteral("AVALID_THRU"), QString()},
+        {QStringLiteral("AHALBU_MONTH"), QString::number(e.months)},
+        {QStringLiteral("AAGREE_NO"), e.agreeNo},
+        {QStringLiteral("AORG_AGREE_NO"), e.approve ? QString() : e.orgNo},
+        {QStringLiteral("ACARD_COMPANY_CODE"), e.companyCode},
+        {QStringLiteral("ACARD_COMPANY_NAME"), e.companyName},
+        {QStringLiteral("AISSUE_COMPANY_CODE"), e.issueCode},
+        {QStringLiteral("AISSUE_COMPANY_NAME"), e.issueName},
+        {QStringLiteral("ACARD_JOIN_NO"), e.joinNo},
+        {QStringLiteral("AAGREE_DATE"), e.approve ? e.agreeDate : e.orgDate},
+        {QStringLiteral("ANORMAL_AGREE_YN"), QStringLiteral("Y")},
+        {QStringLiteral("ATRACK_TWO"), QString()},
+        {QStringLiteral("AU_EMP_NO"), EmpNo},
+        {QStringLiteral("AU_IP"), LocalIp},
+        {QStringLiteral("AEDITSTATUS"), QStringLiteral("1")},
+    };
+    const QString paySeq = RecordCardRow(db, folder, inputs);
+    journal.markRecordedId(e.id);
+    journal.markResolved(e.id, QStringLiteral("recorded"));
+    WriteDailyLog(folder, QStringLiteral("카드 복구"),
+                  QStringLiteral("기록 : ") + CardJournal::describe(e));
+    return paySeq;
+}
+
+bool CancelUnfinishedCard(const QString &programFolder, const QString &entryId)
+{
+    const QString folder = folderOf(programFolder);
+    CardJournal journal(folder);
+    const CardJournal::Entry e = openEntry(journal, entryId);
+    if (e.id.isEmpty()) {
+        ShowError(QStringLiteral("처리할 카드 거래가 없습니다(이미 처리되었습니다)."));
+        return false;
+    }
+    if (e.kind != cat::CreditCard || !e.approve || e.agreeNo.trimmed().isEmpty()) {
+        ShowError(
+            QStringLiteral("승인번호가 있는 신용카드 승인만 승인취소할 수 있습니다.\r"
+                           "카드사 승인 내역을 확인하십시오."));
+        return false;
+    }
+    TCardInfo card;
+    card.SaleYN = QStringLiteral("N");
+    card.AgreeYN = QStringLiteral("N");
+    card.SaleAmt = e.amount;
+    card.HalbuMonth = e.months;
+    card.OrgAgreeNo = e.agreeNo;
+    card.NormalAgreeYN = QStringLiteral("Y");
+    const QString agreeDate = e.agreeDate.isEmpty() ? e.businessDate : e.agreeDate;
+    if (!CardCancel(QString::number(e.lockerNo), QString::number(e.lockerSeq), e.businessDate, card,
+                    agreeDate, e.billNo))
+        return false;
+    // Neither the approval nor its cancellation has a row: both are settled.
+    const QString cancelId = CardGateway::lastJournalId();
+    if (!cancelId.isEmpty())
+        journal.markResolved(cancelId, QStringLiteral("cancelled"));
+    journal.markResolved(e.id, QStringLiteral("cancelled"));
+    WriteDailyLog(folder, QStringLiteral("카드 복구"),
+                  QStringLiteral("승인취소 ") + card.AgreeNo + QStringLiteral(" : ")
+                      + CardJournal::describe(e));
+    return true;
+}
+
+bool CheckedUnfinishedCard(const QString &programFolder, const QString &entryId)
+{
+    const QString folder = folderOf(programFolder);
+    CardJournal journal(folder);
+    const CardJournal::Entry e = openEntry(journal, entryId);
+    if (e.id.isEmpty())
+        return false;
+    if (!journal.markResolved(e.id, QStringLiteral("checked")))
+        return false;
+    WriteDailyLog(folder, QStringLiteral("카드 복구"),
+                  QStringLiteral("확인 : ") + CardJournal::describe(e));
+    return true;
+}
+
+int RecoverUnfinishedCardTransactions(const QString &programFolder, db::Database *db)
+{
+    const QList<CardJournal::Entry> open = UnfinishedCardTransactions(programFolder, db);
+    const bool screen =
+        qobject_cast<QApplication *>(QCoreApplication::instance()) && !MessageSeam::isScripted();
+    if (!screen || open.isEmpty())
+        return ReportUnfinishedCardTransactions(programFolder, db);
+    TfrmCardRecovery dialog(programFolder, db);
+    dialog.exec();
     return int(open.size());
 }

@@ -3,6 +3,7 @@
 // screens call, the signature insert and the gateway's trace files.
 
 #include "common/CardInfo.h"
+#include "cardgateway/CardJournal.h"
 #include "cardgateway/TPOSCard.h"
 
 #include <QByteArray>
@@ -41,7 +42,8 @@ bool CardTransaction(bool approve, const QString &businessDate, const QString &b
                      const QString &cardData, bool keyIn, qint64 amount, qint64 vat,
                      qint64 serviceCharge, int months, const QString &orgDate,
                      const QString &orgNo, const QString &terminalId,
-                     const QString &programFolder, int vanKind, TCatResult &result);
+                     const QString &programFolder, int vanKind, TCatResult &result,
+                     const QString &billNo = QString());
 
 bool CashReceiptTransaction(bool approve, const QString &businessDate,
                             const QString &businessCode, const QString &posNo, int lockerNo,
@@ -51,11 +53,17 @@ bool CashReceiptTransaction(bool approve, const QString &businessDate,
                             int vanKind, TCatResult &result);
 
 // The shared routines of the payment screens (program folder, terminal identifier and the
-// sign-pad setting come from the process-wide values).
+// sign-pad setting come from the process-wide values). billNo (locker number + sequence +
+// suffix) goes into the card journal so the row written later is matched to its request.
+// A cancellation names the approval's own date: an approval made after midnight carries the
+// network's date, not the business date; when orgDate is empty the business date is sent.
+// When the exchange broke off after the request went out the result is false with the message
+// to check the approval first, and the journal keeps the request open.
 bool CardApprove(const QString &lockerNo, const QString &lockerSeq, const QString &businessDate,
-                 TCardInfo &card);
+                 TCardInfo &card, const QString &billNo = QString());
 bool CardCancel(const QString &lockerNo, const QString &lockerSeq, const QString &businessDate,
-                TCardInfo &card);
+                TCardInfo &card, const QString &orgDate = QString(),
+                const QString &billNo = QString());
 bool CashReceiptApprove(const QString &lockerNo, const QString &lockerSeq,
                         const QString &businessDate, TCashInfo &cash);
 bool CashReceiptCancel(const QString &lockerNo, const QString &lockerSeq,
@@ -90,6 +98,34 @@ QString RecordCardRow(db::Database &db, const QString &programFolder,
 // what is needed to cancel or record it, and marked resolved when the cashier confirms it
 // has been dealt with. Returns how many were shown. db may be null (no database check).
 int ReportUnfinishedCardTransactions(const QString &programFolder, db::Database *db);
+
+// Unfinished card transactions and their resolution, for the payment frame and start-up.
+//
+// The entries of the journal that still need the cashier: no answer, unknown
+// outcome, or an approval or cancellation whose row is not in the database. With billNo only
+// that bill's; with db, entries whose row the card table holds (same bill and approval number)
+// are marked recorded first and left out.
+QList<CardJournal::Entry> UnfinishedCardTransactions(const QString &programFolder,
+                                                     db::Database *db = nullptr,
+                                                     const QString &billNo = QString());
+// Writes the card row of an unfinished approval or cancellation through RecordCardRow and marks
+// the entry resolved ("recorded"). billNo is used when the entry carries none. Returns the
+// payment sequence; throws db::DbError when the row cannot be written (the entry stays open)
+// or the entry has no approval number to record.
+QString RecordUnfinishedCard(db::Database &db, const QString &programFolder,
+                             const QString &entryId, const QString &billNo = QString());
+// Cancels an unfinished, unrecorded approval at the network (CardCancel with its own approval
+// date; programFolder is the program's folder, where CardCancel keeps its journal). When the
+// network cancels it both the approval and the cancellation are marked resolved
+// ("cancelled"): no row is written for either. False when refused or unknown; the cashier has
+// been told why.
+bool CancelUnfinishedCard(const QString &programFolder, const QString &entryId);
+// The cashier checked the transaction by hand and nothing is left to do.
+bool CheckedUnfinishedCard(const QString &programFolder, const QString &entryId);
+// Start-up: the unfinished transactions in the recovery dialog (when there is a screen and
+// the message boxes are not scripted), else as ReportUnfinishedCardTransactions. Returns how
+// many were open.
+int RecoverUnfinishedCardTransactions(const QString &programFolder, db::Database *db);
 
 // Daily log: <folder>log/yyyymmdd.log, entries "[yyyy-mm-dd ampm hh:nn title]".
 void WriteDailyLog(const QString &programFolder, const QString &title, const QString &text);

@@ -51,7 +51,7 @@ CardJournal::CardJournal(const QString &programFolder)
     m_path = folder + QStringLiteral("CardJournal/card-journal.log");
 }
 
-bool CardJournal::append(const QByteArray &line)
+bool CardJournal::append(const QByteArray &line, bool sync)
 {
     const QString folder = QFileInfo(m_path).absolutePath();
     const bool fresh = !QFileInfo::exists(m_path);
@@ -74,7 +74,7 @@ bool CardJournal::append(const QByteArray &line)
         }
         written += n;
     }
-    ok = ok && ::fdatasync(fd) == 0;
+    ok = ok && (!sync || ::fdatasync(fd) == 0);
     ok = ::close(fd) == 0 && ok;
     if (ok && fresh)
         ok = syncFolder(folder);
@@ -102,6 +102,7 @@ QString CardJournal::begin(Entry e)
         {QStringLiteral("orgDate"), e.orgDate},
         {QStringLiteral("orgNo"), e.orgNo},
         {QStringLiteral("tid"), e.terminalId},
+        {QStringLiteral("bill"), e.billNo},
     };
     return append(QJsonDocument(o).toJson(QJsonDocument::Compact)) ? e.id : QString();
 }
@@ -111,19 +112,37 @@ bool CardJournal::finish(const QString &id, const QString &outcome, const QStrin
                          const QString &agreeDate, const QString &agreeTime,
                          const QString &replyCardNo)
 {
+    Entry e;
+    e.outcome = outcome;
+    e.resultCode = resultCode;
+    e.resultMsg = resultMsg;
+    e.agreeNo = agreeNo;
+    e.agreeDate = agreeDate;
+    e.agreeTime = agreeTime;
+    e.replyCardNo = replyCardNo;
+    return finish(id, e);
+}
+
+bool CardJournal::finish(const QString &id, const Entry &r)
+{
     QJsonObject o{
         {QStringLiteral("t"), QStringLiteral("end")},
         {QStringLiteral("id"), id},
         {QStringLiteral("at"), stamp()},
-        {QStringLiteral("outcome"), outcome},
-        {QStringLiteral("code"), resultCode},
-        {QStringLiteral("msg"), resultMsg},
-        {QStringLiteral("agreeNo"), agreeNo},
-        {QStringLiteral("agreeDate"), agreeDate},
-        {QStringLiteral("agreeTime"), agreeTime},
-        {QStringLiteral("cardNo"), cat::maskNumber(replyCardNo)},
+        {QStringLiteral("outcome"), r.outcome},
+        {QStringLiteral("code"), r.resultCode},
+        {QStringLiteral("msg"), r.resultMsg},
+        {QStringLiteral("agreeNo"), r.agreeNo.trimmed()},
+        {QStringLiteral("agreeDate"), r.agreeDate},
+        {QStringLiteral("agreeTime"), r.agreeTime},
+        {QStringLiteral("cardNo"), cat::maskNumber(r.replyCardNo)},
+        {QStringLiteral("company"), r.companyCode},
+        {QStringLiteral("companyName"), r.companyName},
+        {QStringLiteral("issuer"), r.issueCode},
+        {QStringLiteral("issuerName"), r.issueName},
+        {QStringLiteral("joinNo"), r.joinNo},
     };
-    return append(QJsonDocument(o).toJson(QJsonDocument::Compact));
+    return append(QJsonDocument(o).toJson(QJsonDocument::Compact), false);
 }
 
 bool CardJournal::markRecorded(const QString &agreeNo, const QString &agreeDate)
@@ -137,6 +156,26 @@ bool CardJournal::markRecorded(const QString &agreeNo, const QString &agreeDate)
     return append(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
+bool CardJournal::markRecordedBill(const QString &billNo, const QString &agreeNo)
+{
+    QJsonObject o{
+        {QStringLiteral("t"), QStringLiteral("recorded")},
+        {QStringLiteral("at"), stamp()},
+        {QStringLiteral("bill"), billNo.trimmed()},
+        {QStringLiteral("agreeNo"), agreeNo.trimmed()},
+    };
+    return append(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+bool CardJournal::sameBill(const Entry &e, const QString &billNo)
+{
+    const QString bill = billNo.trimmed();
+    if (!e.billNo.isEmpty())
+        return e.billNo == bill;
+    const QString head = QString::number(e.lockerNo) + QString::number(e.lockerSeq);
+    return bill.size() == head.size() + 1 && bill.startsWith(head) && bill.back().isLetter();
+}
+
 bool CardJournal::markRecordedId(const QString &id)
 {
     QJsonObject o{
@@ -147,12 +186,13 @@ bool CardJournal::markRecordedId(const QString &id)
     return append(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
-bool CardJournal::markResolved(const QString &id)
+bool CardJournal::markResolved(const QString &id, const QString &how)
 {
     QJsonObject o{
         {QStringLiteral("t"), QStringLiteral("resolved")},
         {QStringLiteral("at"), stamp()},
         {QStringLiteral("id"), id},
+        {QStringLiteral("how"), how},
     };
     return append(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
@@ -186,6 +226,7 @@ QList<CardJournal::Entry> CardJournal::entries() const
             e.orgDate = o.value(QStringLiteral("orgDate")).toString();
             e.orgNo = o.value(QStringLiteral("orgNo")).toString();
             e.terminalId = o.value(QStringLiteral("tid")).toString();
+            e.billNo = o.value(QStringLiteral("bill")).toString();
             byId.insert(id, list.size());
             list.append(e);
         } else if (type == QLatin1String("end") && byId.contains(id)) {
@@ -197,6 +238,11 @@ QList<CardJournal::Entry> CardJournal::entries() const
             e.agreeDate = o.value(QStringLiteral("agreeDate")).toString();
             e.agreeTime = o.value(QStringLiteral("agreeTime")).toString();
             e.replyCardNo = o.value(QStringLiteral("cardNo")).toString();
+            e.companyCode = o.value(QStringLiteral("company")).toString();
+            e.companyName = o.value(QStringLiteral("companyName")).toString();
+            e.issueCode = o.value(QStringLiteral("issuer")).toString();
+            e.issueName = o.value(QStringLiteral("issuerName")).toString();
+            e.joinNo = o.value(QStringLiteral("joinNo")).toString();
             e.finishedAt = o.value(QStringLiteral("at")).toString();
         } else if (type == QLatin1String("recorded")) {
             if (!id.isEmpty()) {
@@ -205,17 +251,35 @@ QList<CardJournal::Entry> CardJournal::entries() const
                 continue;
             }
             const QString no = o.value(QStringLiteral("agreeNo")).toString();
+            if (no.isEmpty())
+                continue;
+            const QJsonValue bill = o.value(QStringLiteral("bill"));
+            // Lines without a bill: by number, and by date when the line names one.
             const QString date = o.value(QStringLiteral("agreeDate")).toString();
             for (Entry &e : list) {
-                if (e.outcome == QLatin1String("approved") && e.agreeNo == no
-                    && (date.isEmpty() || e.agreeDate == date))
+                if (e.outcome != QLatin1String("approved") || e.agreeNo != no)
+                    continue;
+                if (bill.isUndefined() ? (date.isEmpty() || e.agreeDate == date)
+                                       : sameBill(e, bill.toString()))
                     e.recorded = true;
             }
         } else if (type == QLatin1String("resolved") && byId.contains(id)) {
-            list[byId.value(id)].resolved = true;
+            Entry &e = list[byId.value(id)];
+            e.resolved = true;
+            e.resolution = o.value(QStringLiteral("how")).toString();
         }
     }
     return list;
+}
+
+CardJournal::Entry CardJournal::entry(const QString &id) const
+{
+    const QList<Entry> all = entries();
+    for (const Entry &e : all) {
+        if (e.id == id)
+            return e;
+    }
+    return {};
 }
 
 QList<CardJournal::Entry> CardJournal::unfinished() const
@@ -243,6 +307,8 @@ QString CardJournal::describe(const Entry &e)
                    + QLatin1Char(' ') + won(e.amount)
                    + QStringLiteral(", 락카 %1-%2").arg(e.lockerNo).arg(e.lockerSeq)
                    + QStringLiteral(", 영업일 ") + e.businessDate;
+    if (!e.billNo.isEmpty())
+        line += QStringLiteral(", 전표 ") + e.billNo;
     if (!e.maskedNo.isEmpty() || !e.replyCardNo.isEmpty())
         line += QStringLiteral(", 번호 ")
                 + (e.replyCardNo.isEmpty() ? e.maskedNo : e.replyCardNo);
@@ -253,7 +319,10 @@ QString CardJournal::describe(const Entry &e)
         line += QStringLiteral(", 승인번호 ") + e.agreeNo + QLatin1Char('(') + e.agreeDate
                 + QStringLiteral(") : 승인되었으나 자료에 저장되지 않았습니다");
     else if (e.outcome == QLatin1String("unknown"))
-        line += QStringLiteral(" : 응답을 받지 못해 승인 여부를 알 수 없습니다");
+        line += (e.agreeNo.isEmpty() ? QString()
+                                     : QStringLiteral(", 승인번호 ") + e.agreeNo + QLatin1Char('(')
+                                           + e.agreeDate + QLatin1Char(')'))
+                + QStringLiteral(" : 응답을 받지 못해 승인 여부를 알 수 없습니다");
     else
         line += QStringLiteral(" : 요청 후 결과가 기록되지 않았습니다");
     return line;

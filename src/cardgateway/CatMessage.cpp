@@ -2,6 +2,8 @@
 
 #include "core/Cp949.h"
 
+#include <algorithm>
+
 namespace cat {
 
 namespace {
@@ -11,11 +13,11 @@ QByteArray number(qint64 value, int width)
     return QByteArray::number(value).rightJustified(width, '0', true);
 }
 
-// Text in code page 949, left-aligned, space-padded and cut to width bytes.
+// Text in code page 949, left-aligned, space-padded and cut to width bytes; a two-byte
+// character that does not fit whole is left out rather than split.
 QByteArray text(const QString &value, int width)
 {
-    QByteArray bytes = toCp949(value).left(width);
-    return bytes.leftJustified(width, ' ');
+    return fitCp949(value, width).leftJustified(width, ' ');
 }
 
 QByteArray spaces(int width)
@@ -23,11 +25,36 @@ QByteArray spaces(int width)
     return QByteArray(width, ' ');
 }
 
+// The field at pos (as much of it as the message holds) replaced by value.
 QByteArray withField(QByteArray message, int pos, int len, const QString &value)
 {
-    if (message.size() >= pos - 1 + len)
-        message.replace(pos - 1, len, text(value, len));
+    const int have = int(std::min<qsizetype>(len, message.size() - (pos - 1)));
+    if (have > 0)
+        message.replace(pos - 1, have, text(value, have));
     return message;
+}
+
+// Every run of seven or more digits masked: for text whose fields cannot be trusted to stand
+// where the layout puts them.
+QByteArray maskDigitRuns(QByteArray text)
+{
+    qsizetype i = 0;
+    while (i < text.size()) {
+        if (text.at(i) < '0' || text.at(i) > '9') {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        while (end < text.size() && text.at(end) >= '0' && text.at(end) <= '9')
+            ++end;
+        if (end - i >= 7) {
+            const QByteArray masked =
+                maskNumber(QString::fromLatin1(text.mid(i, end - i))).toLatin1();
+            text.replace(i, end - i, masked);
+        }
+        i = end;
+    }
+    return text;
 }
 
 } // namespace
@@ -74,6 +101,60 @@ QByteArray buildRequest(const Request &r, const QDateTime &now)
     m += ETX;
     m += CR;
     return number(m.size(), 4) + m;
+}
+
+QByteArray fitCp949(const QString &value, int maxBytes)
+{
+    QByteArray bytes = toCp949(value);
+    if (bytes.size() <= maxBytes)
+        return bytes;
+    // Walk the bytes from the start: a lead byte (0x81..0xFE) opens a two-byte character.
+    int cut = 0;
+    while (cut < maxBytes) {
+        const auto b = static_cast<unsigned char>(bytes.at(cut));
+        const int width = (b >= 0x81 && b <= 0xFE) ? 2 : 1;
+        if (cut + width > maxBytes)
+            break;
+        cut += width;
+    }
+    bytes.truncate(cut);
+    return bytes;
+}
+
+ReplyFrame replyFrame(const QByteArray &reply)
+{
+    if (reply.size() < 4)
+        return reply.isEmpty() ? ReplyFrame::CutShort : ReplyFrame::Garbled;
+    int rest = 0;
+    for (int i = 0; i < 4; ++i) {
+        const char c = reply.at(i);
+        if (c < '0' || c > '9')
+            return ReplyFrame::Garbled;
+        rest = rest * 10 + (c - '0');
+    }
+    if (reply.size() > 4 && reply.at(4) != STX)
+        return ReplyFrame::Garbled;
+    if (rest < 3)
+        return ReplyFrame::Garbled;
+    if (reply.size() < rest + 4)
+        return ReplyFrame::CutShort;
+    if (reply.size() > rest + 4)
+        return ReplyFrame::Garbled;
+    if (reply.at(reply.size() - 2) != ETX || reply.at(reply.size() - 1) != CR)
+        return ReplyFrame::Garbled;
+    return ReplyFrame::Complete;
+}
+
+bool requestWentOut(int callResult)
+{
+    return callResult == kModuleTimedOut || callResult == kModuleNoReply;
+}
+
+QString outcomeUnknownMessage()
+{
+    return QStringLiteral(
+        "카드 단말기의 응답을 끝까지 받지 못해 승인 여부를 알 수 없습니다.\r"
+        "카드사 승인 내역(미완료 카드 거래)을 확인한 뒤 다시 시도하십시오.");
 }
 
 QString field(const QByteArray &message, int pos, int len)
@@ -154,7 +235,8 @@ QByteArray maskRequest(const QByteArray &request)
 
 QByteArray maskReply(const QByteArray &reply)
 {
-    return withField(reply, 337, 30, maskNumber(field(reply, 337, 30)));
+    const QByteArray masked = withField(reply, 337, 30, maskNumber(field(reply, 337, 30)));
+    return replyFrame(reply) == ReplyFrame::Complete ? masked : maskDigitRuns(masked);
 }
 
 } // namespace cat

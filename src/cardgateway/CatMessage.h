@@ -60,7 +60,28 @@ struct Reply
 };
 
 // Reads the module's reply (text up to the first zero byte) given the module call's result.
+// The caller checks the reply's frame first (replyFrame): fields are read where they stand.
 Reply readReply(const QByteArray &reply, int callResult);
+
+// The frame of a reply: four decimal digits giving the length of the rest, STX, ..., ETX, CR.
+// A reply the terminal program stopped sending part-way (it closed the connection, or the
+// module gave up) is CutShort; bytes that do not follow the frame at all are Garbled. Neither
+// says what the network did with the request.
+enum class ReplyFrame { Complete, CutShort, Garbled };
+ReplyFrame replyFrame(const QByteArray &reply);
+
+// Module results that mean the request went out and no usable answer came back: the network
+// may have approved it. Other results below 1 mean nothing was sent.
+constexpr int kModuleTimedOut = -4;
+constexpr int kModuleNoReply = -5;
+bool requestWentOut(int callResult);
+
+// Message for an exchange whose outcome is unknown: the cashier checks the approval at the
+// card company (or on the unfinished-transactions list) before trying again.
+QString outcomeUnknownMessage();
+
+// Text in code page 949 cut to at most maxBytes bytes without splitting a character.
+QByteArray fitCp949(const QString &value, int maxBytes);
 
 // Message shown when the module call fails.
 QString terminalUnreachableMessage();

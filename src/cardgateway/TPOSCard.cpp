@@ -26,13 +26,15 @@ namespace {
 
 QString g_terminalProgram;
 qint64 g_lastStartedPid = 0;
+QString g_lastJournalId;
+// The process found by the last successful look-up: looked at first next time, so the check
+// before every transaction does not walk every process while the terminal program runs.
+QString g_foundName;
+QByteArray g_foundPid;
 
 const QString kSignFile = QStringLiteral("sign.bmp");
 // The module's name in the messages the cashier sees.
 const QString kModuleDisplayName = QStringLiteral("ksnetcomm.dll");
-
-// Module time-out of the terminal exchange: the request went out, no reply came back.
-constexpr int kModuleTimedOut = -4;
 
 using KscatApproval = int (*)(char *reply, const char *host, int port, const char *request,
                               int length, int flag);
@@ -98,6 +100,11 @@ void setTerminalProgram(const QString &name)
 qint64 lastStartedPid()
 {
     return g_lastStartedPid;
+}
+
+QString lastJournalId()
+{
+    return g_lastJournalId;
 }
 
 bool debuggerAttached()
@@ -197,6 +204,13 @@ bool TPOSCard::IsProcessRunning(const QString &exeName)
 {
     if (exeName.isEmpty())
         return false;
+    if (!g_foundPid.isEmpty() && g_foundName == exeName) {
+        const QByteArray shortName = QFile::encodeName(fileName(exeName)).left(15).toLower();
+        if (shortNameOf(g_foundPid.constData()).toLower() == shortName
+            && processMatches(QStringLiteral("/proc/") + QLatin1String(g_foundPid), exeName))
+            return true;
+        g_foundPid.clear();
+    }
     // The kernel's short name of a process is the first 15 bytes of its executable's file
     // name: only processes whose short name fits are looked at closely.
     const QByteArray shortName = QFile::encodeName(fileName(exeName)).left(15).toLower();
@@ -216,6 +230,10 @@ bool TPOSCard::IsProcessRunning(const QString &exeName)
             continue;
         const QString base = QStringLiteral("/proc/") + QLatin1String(name);
         found = processMatches(base, exeName);
+        if (found) {
+            g_foundName = exeName;
+            g_foundPid = QByteArray(name);
+        }
     }
     ::closedir(proc);
     return found;
@@ -270,6 +288,7 @@ bool TPOSCard::ExecuteRequest()
     }
     m_result = TCatResult();
     m_journalId.clear();
+    g_lastJournalId.clear();
 
     const bool ok = ApproveByCat();
     if (ok)
@@ -354,7 +373,9 @@ bool TPOSCard::ApproveByCat()
     entry.orgDate = m_orgDate;
     entry.orgNo = m_orgNo;
     entry.terminalId = m_terminalId;
+    entry.billNo = m_billNo;
     m_journalId = journal.begin(entry);
+    g_lastJournalId = m_journalId;
     if (m_journalId.isEmpty()) {
         library.unload();
         m_result.ResultCode = QStringLiteral("eJRN");
@@ -381,9 +402,33 @@ bool TPOSCard::ApproveByCat()
                          cat::maskReply(reply), hex);
     }
 
-    const cat::Reply r = cat::readReply(reply, callResult);
-    m_result.ResultCode = r.resultCode;
-    m_result.ResultMsg = r.resultMsg;
+    // Only a whole reply is read. A reply cut short or garbled, a time-out and a connection
+    // closed without a reply all came after the request went out: the network may have
+    // approved it, so the outcome is unknown and the journal entry stays open.
+    const cat::ReplyFrame frame =
+        callResult >= 1 ? cat::replyFrame(reply) : cat::ReplyFrame::Complete;
+    const bool unknown =
+        callResult >= 1 ? frame != cat::ReplyFrame::Complete : cat::requestWentOut(callResult);
+    cat::Reply r;
+    CardJournal::Entry outcome;
+    if (unknown) {
+        m_result.ResultCode = callResult < 1                       ? QString::number(callResult)
+                              : frame == cat::ReplyFrame::CutShort ? QStringLiteral("eCUT")
+                                                                   : QStringLiteral("eBAD");
+        m_result.ResultMsg = cat::outcomeUnknownMessage();
+        outcome.outcome = QStringLiteral("unknown");
+        // What a cut reply carried already helps the cashier find the approval.
+        if (frame == cat::ReplyFrame::CutShort && reply.size() >= 106 && reply.at(40) == 'O') {
+            outcome.agreeNo = cat::field(reply, 95, 12);
+            outcome.agreeDate = QStringLiteral("20") + cat::field(reply, 50, 6);
+            outcome.agreeTime = cat::field(reply, 56, 6);
+        }
+    } else {
+        r = cat::readReply(reply, callResult);
+        m_result.ResultCode = r.resultCode;
+        m_result.ResultMsg = r.resultMsg;
+        outcome.outcome = r.approved ? QStringLiteral("approved") : QStringLiteral("refused");
+    }
     if (r.approved) {
         m_result.CardNo = r.cardNo;
         m_result.AgreeNo = r.agreeNo;
@@ -398,12 +443,19 @@ bool TPOSCard::ApproveByCat()
         TransactionUid = r.transactionUid;
         m_result.SignFileName = (m_amount > 50000 && QFileInfo::exists(kSignFile)) ? kSignFile
                                                                                    : QString();
+        outcome.agreeNo = m_result.AgreeNo;
+        outcome.agreeDate = m_result.AgreeDate;
+        outcome.agreeTime = m_result.AgreeTime;
+        outcome.replyCardNo = m_result.CardNo;
+        outcome.companyCode = m_result.CompanyCode;
+        outcome.companyName = m_result.CompanyName;
+        outcome.issueCode = m_result.IssueCode;
+        outcome.issueName = m_result.IssueName;
+        outcome.joinNo = m_result.JoinNo;
     }
-    const QString outcome = r.approved ? QStringLiteral("approved")
-                            : callResult == kModuleTimedOut ? QStringLiteral("unknown")
-                                                            : QStringLiteral("refused");
-    journal.finish(m_journalId, outcome, m_result.ResultCode, m_result.ResultMsg,
-                   m_result.AgreeNo, m_result.AgreeDate, m_result.AgreeTime, m_result.CardNo);
+    outcome.resultCode = m_result.ResultCode;
+    outcome.resultMsg = m_result.ResultMsg;
+    journal.finish(m_journalId, outcome);
 
     library.unload();
     return r.approved;
@@ -432,18 +484,24 @@ void TPOSCard::WriteCardDrvIni() const
         {QStringLiteral("SignFileName"), m_result.SignFileName},
         {QStringLiteral("Card_UTID"), TransactionUid},
     };
+    // Quoted when an ini reader would otherwise split or cut it.
+    static const QRegularExpression awkward(QStringLiteral("[,;=\"\\\\]|^\\s|\\s$"));
     QString text = QStringLiteral("[Approval]\r\n");
     for (const auto &v : values) {
         QString value = v.second;
-        // Quoted when an ini reader would otherwise split or cut it.
-        if (value.contains(QRegularExpression(QStringLiteral("[,;=\"\\\\]|^\\s|\\s$")))) {
+        if (value.contains(awkward)) {
             value.replace(QLatin1Char('\\'), QStringLiteral("\\\\"));
             value.replace(QLatin1Char('"'), QStringLiteral("\\\""));
             value = QLatin1Char('"') + value + QLatin1Char('"');
         }
         text += v.first + QLatin1Char('=') + value + QStringLiteral("\r\n");
     }
+    // Written over in place and then cut to length: emptying the file first would make the
+    // file system push it to the disk at close, on every transaction.
     QFile file(m_programFolder + QStringLiteral("CardDrv.ini"));
-    if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        file.write(text.toUtf8());   // write errors are ignored
+    if (file.open(QIODevice::ReadWrite)) {
+        const QByteArray bytes = text.toUtf8();
+        if (file.write(bytes) == bytes.size()) // write errors are ignored
+            file.resize(bytes.size());
+    }
 }

@@ -41,6 +41,11 @@ public:
     bool RequestCash(bool approve, const QString &identNo, qint64 amount, qint64 vat,
                      bool individual, const QString &orgDate, const QString &orgNo);
 
+    // Bill the transaction belongs to (locker number + sequence + suffix), kept in the journal
+    // so the card row written for it can be matched to its request.
+    void setBillNo(const QString &billNo) { m_billNo = billNo; }
+    QString billNo() const { return m_billNo; }
+
     // The request text for the present state (code page 949 bytes).
     QByteArray BuildCatRequest() const;
 
@@ -74,6 +79,7 @@ private:
     QString m_posNo;
     int m_lockerNo = 0;
     int m_lockerSeq = 0;
+    QString m_billNo;
 
     int m_kind = cat::CreditCard;
     bool m_approve = true;
@@ -101,6 +107,8 @@ QString clientModule();
 void setTerminalProgram(const QString &name);
 // Process id of the terminal program the gateway last started (0 when none).
 qint64 lastStartedPid();
+// Journal entry of the last request sent from this process (empty when none was sent).
+QString lastJournalId();
 // True when a debugger is attached to this process.
 bool debuggerAttached();
 } // namespace CardGateway

@@ -82,42 +82,68 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("outcome");   // "" = no end written
         QTest::addColumn<QString>("mark");      // "", "recorded", "recordedId", "resolved"
+        QTest::addColumn<QString>("entryBill"); // bill the request carried ("" = none)
+        QTest::addColumn<QString>("rowBill");   // bill of the row recorded
         QTest::addColumn<bool>("open");
-        QTest::newRow("no answer") << "" << "" << true;
-        QTest::newRow("no answer, resolved") << "" << "resolved" << false;
-        QTest::newRow("time-out") << "unknown" << "" << true;
-        QTest::newRow("approved, not recorded") << "approved" << "" << true;
-        QTest::newRow("approved and recorded") << "approved" << "recorded" << false;
-        QTest::newRow("approved, recorded by id") << "approved" << "recordedId" << false;
-        QTest::newRow("approved, resolved by hand") << "approved" << "resolved" << false;
-        QTest::newRow("refused") << "refused" << "" << false;
+        const QString bill = QStringLiteral("1012D");
+        QTest::newRow("no answer") << ""
+                                   << "" << bill << bill << true;
+        QTest::newRow("no answer, resolved") << ""
+                                             << "resolved" << bill << bill << false;
+        QTest::newRow("time-out") << "unknown"
+                                  << "" << bill << bill << true;
+        QTest::newRow("time-out, same number recorded") << "unknown"
+                                                        << "recorded" << bill << bill << true;
+        QTest::newRow("approved, not recorded") << "approved"
+                                                << "" << bill << bill << true;
+        QTest::newRow("approved and recorded") << "approved"
+                                               << "recorded" << bill << bill << false;
+        QTest::newRow("same number recorded for another bill")
+            << "approved"
+            << "recorded" << bill << "1013D" << true;
+        QTest::newRow("no bill, recorded under its locker") << "approved"
+                                                            << "recorded"
+                                                            << ""
+                                                            << "1012P" << false;
+        QTest::newRow("no bill, another locker's bill") << "approved"
+                                                        << "recorded"
+                                                        << ""
+                                                        << "10122D" << true;
+        QTest::newRow("approved, recorded by id") << "approved"
+                                                  << "recordedId" << bill << bill << false;
+        QTest::newRow("approved, resolved by hand") << "approved"
+                                                    << "resolved" << bill << bill << false;
+        QTest::newRow("refused") << "refused"
+                                 << "" << bill << bill << false;
     }
     void whatNeedsTheCashier()
     {
         QFETCH(QString, outcome);
         QFETCH(QString, mark);
+        QFETCH(QString, entryBill);
+        QFETCH(QString, rowBill);
         QFETCH(bool, open);
         CardJournal journal(m_folder);
-        const QString id = journal.begin(request(0, true, 12000, QString()));
+        CardJournal::Entry e = request(0, true, 12000, QString());
+        e.billNo = entryBill;
+        const QString id = journal.begin(e);
         QVERIFY(!id.isEmpty());
         // An earlier, finished and recorded transaction never shows.
         const QString other = journal.begin(request(0, true, 5000, QString()));
         QVERIFY(journal.finish(other, QStringLiteral("approved"), {}, {}, QStringLiteral("111"),
                                QStringLiteral("20260303"), {}, {}));
-        QVERIFY(journal.markRecorded(QStringLiteral("111"), QStringLiteral("20260303")));
+        QVERIFY(journal.markRecordedBill(QStringLiteral("1012D"), QStringLiteral("111")));
 
         if (!outcome.isEmpty())
-            QVERIFY(journal.finish(id, outcome, QString(), QString(),
-                                   outcome == QLatin1String("approved") ? QStringLiteral("222")
-                                                                        : QString(),
+            QVERIFY(journal.finish(id, outcome, QString(), QString(), QStringLiteral("222"),
                                    QStringLiteral("20260303"), QStringLiteral("140510"),
                                    QStringLiteral("9410123456781234")));
         if (mark == QLatin1String("recorded"))
-            QVERIFY(journal.markRecorded(QStringLiteral("222"), QStringLiteral("20260303")));
+            QVERIFY(journal.markRecordedBill(rowBill, QStringLiteral("222")));
         else if (mark == QLatin1String("recordedId"))
             QVERIFY(journal.markRecordedId(id));
         else if (mark == QLatin1String("resolved"))
-            QVERIFY(journal.markResolved(id));
+            QVERIFY(journal.markResolved(id, QStringLiteral("checked")));
 
         const QList<CardJournal::Entry> pending = CardJournal(m_folder).unfinished();
         QCOMPARE(pending.size(), open ? 1 : 0);
@@ -125,8 +151,59 @@ private Q_SLOTS:
             QCOMPARE(pending[0].id, id);
             QCOMPARE(pending[0].amount, qint64(12000));
             QCOMPARE(pending[0].lockerNo, 101);
+            QCOMPARE(pending[0].billNo, entryBill);
         }
         QCOMPARE(CardJournal(m_folder).entries().size(), 2);
+        if (mark == QLatin1String("resolved"))
+            QCOMPARE(CardJournal(m_folder).entry(id).resolution, QStringLiteral("checked"));
+    }
+
+    // Marks by number and date (callers without the bill, journals from before bills were
+    // kept): the date must agree when it is given.
+    void recordedByNumberAndDate_data()
+    {
+        QTest::addColumn<QString>("date");
+        QTest::addColumn<bool>("open");
+        QTest::newRow("same date") << "20260303" << false;
+        QTest::newRow("other date") << "20260304" << true;
+        QTest::newRow("no date") << "" << false;
+    }
+    void recordedByNumberAndDate()
+    {
+        QFETCH(QString, date);
+        QFETCH(bool, open);
+        CardJournal journal(m_folder);
+        const QString id = journal.begin(request(0, true, 12000, QString()));
+        QVERIFY(journal.finish(id, QStringLiteral("approved"), {}, {}, QStringLiteral("333"),
+                               QStringLiteral("20260303"), {}, {}));
+        QVERIFY(journal.markRecorded(QStringLiteral("333"), date));
+        QCOMPARE(journal.unfinished().size(), open ? 1 : 0);
+    }
+
+    // The outcome's details (acquirer, issuer, merchant) come back as written.
+    void outcomeDetailsRoundTrip()
+    {
+        CardJournal journal(m_folder);
+        const QString id = journal.begin(request(0, true, 12000, QString()));
+        CardJournal::Entry r;
+        r.outcome = QStringLiteral("approved");
+        r.agreeNo = QStringLiteral("30001234");
+        r.agreeDate = QStringLiteral("20260304");
+        r.replyCardNo = QStringLiteral("9410123456781234");
+        r.companyCode = QStringLiteral("04");
+        r.companyName = QStringLiteral("신한카드");
+        r.issueCode = QStringLiteral("01");
+        r.issueName = QStringLiteral("KB국민카드");
+        r.joinNo = QStringLiteral("00912345678");
+        QVERIFY(journal.finish(id, r));
+        const CardJournal::Entry e = journal.entry(id);
+        QCOMPARE(e.companyName, r.companyName);
+        QCOMPARE(e.issueName, r.issueName);
+        QCOMPARE(e.companyCode, r.companyCode);
+        QCOMPARE(e.issueCode, r.issueCode);
+        QCOMPARE(e.joinNo, r.joinNo);
+        QCOMPARE(e.replyCardNo, QStringLiteral("941012******1234"));
+        QVERIFY(!readAll(journal.path()).contains("9410123456781234"));
     }
 
     void entriesSurviveATornLastLine()

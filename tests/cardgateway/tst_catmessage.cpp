@@ -158,6 +158,13 @@ private Q_SLOTS:
         QTest::newRow("12 characters cut to 10") << "ABCDEFGHIJKL" << QByteArray("ABCDEFGHIJ");
         QTest::newRow("10 characters") << "1234567890" << QByteArray("1234567890");
         QTest::newRow("short padded") << "T1" << QByteArray("T1        ");
+        // Hangul takes two bytes; a syllable that would straddle the end is left out whole.
+        QTest::newRow("five syllables fill 10 bytes")
+            << QStringLiteral("가나다라마바") << toCp949(QStringLiteral("가나다라마"));
+        QTest::newRow("syllable across the end left out")
+            << QStringLiteral("A가나다라마") << toCp949(QStringLiteral("A가나다라")) + ' ';
+        QTest::newRow("mixed, fits")
+            << QStringLiteral("PC1번") << toCp949(QStringLiteral("PC1번")) + QByteArray(5, ' ');
     }
     void terminalIdentifierWidth()
     {
@@ -170,6 +177,62 @@ private Q_SLOTS:
         QCOMPARE(m.size(), cat::kRequestLength);
         QCOMPARE(at(m, 15, 10), expected);
         QCOMPARE(at(m, 25, 4), QByteArray(4, ' '));
+        // The field reads back as whole characters: no half syllable, no replacement mark.
+        QVERIFY(tid.startsWith(fromCp949(at(m, 15, 10)).trimmed()));
+    }
+
+    void hangulCutInEveryTextField_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("pos");
+        QTest::addColumn<int>("len");
+        QTest::newRow("card data, 37 bytes") << int(cat::CreditCard) << 155 << 37;
+        QTest::newRow("identification, 37 bytes") << int(cat::CashReceipt) << 155 << 37;
+        QTest::newRow("terminal, 10 bytes") << int(cat::CreditCard) << 15 << 10;
+    }
+    void hangulCutInEveryTextField()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, pos);
+        QFETCH(int, len);
+        // Single bytes first, as many as make the field end in the middle of a syllable.
+        const int singles = len % 2 == 0 ? 1 : 2;
+        const QString value = QStringLiteral("12").left(singles) + QString(40, QChar(0xAC00));
+        cat::Request r;
+        r.kind = kind;
+        r.terminalId = value;
+        r.cardData = value;
+        r.amount = 1000;
+        const QByteArray m = cat::buildRequest(r, exampleMoment());
+        QCOMPARE(m.size(), cat::kRequestLength);
+        const QByteArray f = at(m, pos, len);
+        QCOMPARE(f.size(), len);
+        QCOMPARE(f.back(), ' '); // the last byte would have been half a syllable
+        QCOMPARE(fromCp949(f).trimmed(), value.left(singles + (len - singles) / 2));
+        // The fields after it stand where they belong.
+        QCOMPARE(at(m, 192, 1), QByteArray(1, cat::FS));
+        QCOMPARE(at(m, 25, 4), QByteArray(4, ' '));
+    }
+
+    void fitCp949_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<int>("max");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("fits") << QStringLiteral("가나") << 4 << QStringLiteral("가나");
+        QTest::newRow("odd limit") << QStringLiteral("가나") << 3 << QStringLiteral("가");
+        QTest::newRow("one byte") << QStringLiteral("가") << 1 << QString();
+        QTest::newRow("ascii then hangul") << QStringLiteral("AB가") << 3 << QStringLiteral("AB");
+        QTest::newRow("zero") << QStringLiteral("A") << 0 << QString();
+    }
+    void fitCp949()
+    {
+        QFETCH(QString, value);
+        QFETCH(int, max);
+        QFETCH(QString, kept);
+        const QByteArray bytes = cat::fitCp949(value, max);
+        QVERIFY(bytes.size() <= max);
+        QCOMPARE(fromCp949(bytes), kept);
     }
 
     void instalmentMonths_data()
@@ -275,6 +338,62 @@ private Q_SLOTS:
         QCOMPARE(r.resultMsg, message);
         if (!approved)
             QVERIFY(r.agreeNo.isEmpty());
+    }
+
+    void replyFrames_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<int>("frame");
+        auto framed = [](int total) {
+            QByteArray r = reply(total, 'O');
+            r.replace(0, 4, QByteArray::number(total - 4).rightJustified(4, '0'));
+            r[4] = cat::STX;
+            r[total - 2] = cat::ETX;
+            r[total - 1] = cat::CR;
+            return r;
+        };
+        const QByteArray whole = framed(400);
+        QTest::newRow("whole reply") << whole << int(cat::ReplyFrame::Complete);
+        QTest::newRow("short framed reply") << framed(40) << int(cat::ReplyFrame::Complete);
+        QTest::newRow("cut after 399 bytes") << whole.left(399) << int(cat::ReplyFrame::CutShort);
+        QTest::newRow("cut after 368 bytes, O at 41")
+            << whole.left(368) << int(cat::ReplyFrame::CutShort);
+        QTest::newRow("cut in the length") << whole.left(2) << int(cat::ReplyFrame::Garbled);
+        QTest::newRow("nothing") << QByteArray() << int(cat::ReplyFrame::CutShort);
+        QTest::newRow("no length in front") << reply(400, 'O') << int(cat::ReplyFrame::Garbled);
+        QTest::newRow("longer than its length") << whole + "xx" << int(cat::ReplyFrame::Garbled);
+        QTest::newRow("no STX") << QByteArray(whole).replace(4, 1, " ")
+                                << int(cat::ReplyFrame::Garbled);
+        QTest::newRow("no ETX") << QByteArray(whole).replace(398, 1, " ")
+                                << int(cat::ReplyFrame::Garbled);
+    }
+    void replyFrames()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(int, frame);
+        QCOMPARE(int(cat::replyFrame(text)), frame);
+    }
+
+    void maskedReplyCutShort_data()
+    {
+        QTest::addColumn<int>("cut");
+        QTest::newRow("inside the card number") << 350;
+        QTest::newRow("after the card number") << 380;
+        QTest::newRow("whole") << 400;
+    }
+    void maskedReplyCutShort()
+    {
+        QFETCH(int, cut);
+        QByteArray rep = reply(400, 'O');
+        rep.replace(0, 5, QByteArray("0396\x02"));
+        rep[398] = cat::ETX;
+        rep[399] = cat::CR;
+        rep.replace(336, 30, QByteArray("9410123456781234").leftJustified(30, ' '));
+        const QByteArray masked = cat::maskReply(rep.left(cut));
+        QCOMPARE(masked.size(), cut);
+        // Not even the part of the number that arrived.
+        QVERIFY(!masked.contains("94101234567"));
+        QVERIFY(!masked.contains("3456781"));
     }
 
     void replyWithHangulNames()

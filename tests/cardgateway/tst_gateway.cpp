@@ -181,6 +181,28 @@ private Q_SLOTS:
                  awkward);
     }
 
+    // The file is rewritten in place: a shorter record leaves nothing of a longer one behind.
+    void cardDrvIniShorterAfterLonger()
+    {
+        const QString longName =
+            QStringLiteral("아주아주긴이름의카드발급사") + QString(60, QLatin1Char('X'));
+        settings({{QStringLiteral("IssuerName"), longName}});
+        TCardInfo c = card(12000);
+        QVERIFY(
+            CardApprove(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("20260303"), c));
+        const QString ini = m_folder + QStringLiteral("CardDrv.ini");
+        const qint64 longSize = QFileInfo(ini).size();
+        settings();
+        QVERIFY(
+            CardApprove(QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("20260303"), c));
+        const QByteArray text = readAll(ini);
+        QVERIFY(text.size() < longSize);
+        QVERIFY(!text.contains("XXXX"));
+        QVERIFY(text.endsWith("\r\n"));
+        QCOMPARE(text.count("[Approval]"), 1);
+        QCOMPARE(iniValue(ini, QStringLiteral("IssueName")), QStringLiteral("KB국민카드"));
+    }
+
     void cancellationMustNameRealApproval()
     {
         TCardInfo cancel = card(12000);
@@ -217,8 +239,9 @@ private Q_SLOTS:
         QTest::newRow("cancelled at the pad")
             << "CancelAmounts" << QVariant(QStringLiteral("13000")) << "eCAN"
             << QStringLiteral("기타 오류(사용자 취소 또는 KSNET 거절 등)");
-        QTest::newRow("card reader missing") << "NoReader" << QVariant(true) << "-5"
-                                             << cat::terminalUnreachableMessage();
+        QTest::newRow("terminal told to refuse everything")
+            << "Fault" << QVariant(QStringLiteral("refuse")) << "8035"
+            << QStringLiteral("한도초과\r거래거절");
     }
     void terminalOutcomes()
     {
@@ -468,12 +491,119 @@ private Q_SLOTS:
         TCardInfo c = card(12000);
         QVERIFY(!CardApprove(QStringLiteral("4"), QStringLiteral("1"), QStringLiteral("20260303"), c));
         QCOMPARE(c.ResultCode, QStringLiteral("-4"));
-        QCOMPARE(c.ResultMsg, cat::terminalUnreachableMessage());
+        QCOMPARE(c.ResultMsg, cat::outcomeUnknownMessage());
         // The network may have approved it: the journal keeps it for the cashier.
         const QList<CardJournal::Entry> open = CardJournal(m_folder).unfinished();
         QCOMPARE(open.size(), 1);
         QCOMPARE(open[0].outcome, QStringLiteral("unknown"));
         QCOMPARE(open[0].amount, qint64(12000));
+    }
+
+    // The exchange breaks off after the request went out: the network may have approved it.
+    // Never a refusal: the cashier is told to check first and the journal keeps it open.
+    void outcomeUnknown_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QVariant>("value");
+        QTest::addColumn<int>("faultBytes");
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<bool>("numberKnown"); // the approval number arrived before the cut
+        QTest::newRow("closed mid-reply")
+            << "Fault" << QVariant(QStringLiteral("close-mid-reply")) << 200 << "eCUT" << true;
+        QTest::newRow("closed inside the card number")
+            << "Fault" << QVariant(QStringLiteral("close-mid-reply")) << 350 << "eCUT" << true;
+        QTest::newRow("closed one byte short")
+            << "Fault" << QVariant(QStringLiteral("close-mid-reply")) << 399 << "eCUT" << true;
+        QTest::newRow("closed early")
+            << "Fault" << QVariant(QStringLiteral("close-mid-reply")) << 30 << "eCUT" << false;
+        QTest::newRow("garbage") << "Fault" << QVariant(QStringLiteral("garbage")) << 0 << "eBAD"
+                                 << false;
+        QTest::newRow("hang") << "Fault" << QVariant(QStringLiteral("hang")) << 0 << "-4" << false;
+        QTest::newRow("closed without a reply")
+            << "NoReader" << QVariant(true) << 0 << "-5" << false;
+    }
+    void outcomeUnknown()
+    {
+        QFETCH(QString, key);
+        QFETCH(QVariant, value);
+        QFETCH(int, faultBytes);
+        QFETCH(QString, code);
+        QFETCH(bool, numberKnown);
+        settings({{key, value},
+                  {QStringLiteral("FaultBytes"), faultBytes},
+                  {QStringLiteral("CardNo"), QStringLiteral("9410123456781234")}});
+        qputenv("GOLF_KSNETCOMM_TIMEOUT_MS", "300");
+        QSettings tavo(m_folder + QStringLiteral("Tavo_H.ini"), QSettings::IniFormat);
+        tavo.setValue(QStringLiteral("CARD/CARDLOG"), 1);
+        tavo.sync();
+
+        TCardInfo c = card(13000);
+        QVERIFY(!CardApprove(QStringLiteral("5"), QStringLiteral("2"), QStringLiteral("20260303"),
+                             c, QStringLiteral("52D")));
+        QCOMPARE(c.ResultCode, code);
+        QCOMPARE(c.ResultMsg, cat::outcomeUnknownMessage());
+        QVERIFY(c.AgreeNo.isEmpty());
+        QCOMPARE(MessageSeam::shown().size(), 1);
+        QCOMPARE(MessageSeam::shown().at(0).kind, QStringLiteral("error"));
+        QCOMPARE(MessageSeam::lastMessage(),
+                 code + QLatin1Char('\r') + cat::outcomeUnknownMessage());
+        QVERIFY(!QFile::exists(m_folder + QStringLiteral("CardDrv.ini")));
+
+        const QList<CardJournal::Entry> open = CardJournal(m_folder).unfinished();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open[0].outcome, QStringLiteral("unknown"));
+        QCOMPARE(open[0].billNo, QStringLiteral("52D"));
+        QCOMPARE(open[0].amount, qint64(13000));
+        QCOMPARE(open[0].agreeNo.isEmpty(), !numberKnown);
+        if (numberKnown)
+            QCOMPARE(open[0].agreeDate, QStringLiteral("20260303"));
+
+        // Whatever arrived, the card number is nowhere outside the database.
+        for (const QString &file : {QStringLiteral("CardLog/20260303.log"),
+                                    QStringLiteral("CardJournal/card-journal.log")}) {
+            const QByteArray bytes = readAll(m_folder + file);
+            QVERIFY2(!bytes.contains("4101234567"), qPrintable(file));
+            QVERIFY2(!bytes.contains("3456781"), qPrintable(file));
+        }
+    }
+
+    // An approval after midnight carries the network's date; its cancellation must name that
+    // date, not the business date the cashier is still working in.
+    void cancelNamesTheApprovalsOwnDate_data()
+    {
+        QTest::addColumn<bool>("ownDate");
+        QTest::addColumn<bool>("cancelled");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("approval's date") << true << true << "";
+        QTest::newRow("business date") << false << false << "7001";
+    }
+    void cancelNamesTheApprovalsOwnDate()
+    {
+        QFETCH(bool, ownDate);
+        QFETCH(bool, cancelled);
+        QFETCH(QString, code);
+        settings({{QStringLiteral("ApprovalDateTime"), QStringLiteral("20260304001510")}});
+        Clock::setFixed(QDateTime(QDate(2026, 3, 4), QTime(0, 15, 9)));
+        TCardInfo c = card(12000);
+        QVERIFY(CardApprove(QStringLiteral("8"), QStringLiteral("1"), QStringLiteral("20260303"), c,
+                            QStringLiteral("81D")));
+        QCOMPARE(c.AgreeDate, QStringLiteral("20260304"));
+
+        TCardInfo cancel = card(12000);
+        cancel.OrgAgreeNo = c.AgreeNo;
+        const bool ok = ownDate ? CardCancel(QStringLiteral("8"), QStringLiteral("1"),
+                                             QStringLiteral("20260303"), cancel, c.AgreeDate,
+                                             QStringLiteral("81D"))
+                                : CardCancel(QStringLiteral("8"), QStringLiteral("1"),
+                                             QStringLiteral("20260303"), cancel);
+        QCOMPARE(ok, cancelled);
+        QCOMPARE(cancel.ResultCode, code);
+        QCOMPARE(at(readAll(m_lastRequest), 285, 6),
+                 ownDate ? QByteArray("260304") : QByteArray("260303"));
+        const CardJournal::Entry last = CardJournal(m_folder).entries().constLast();
+        QVERIFY(!last.approve);
+        QCOMPARE(last.orgDate, ownDate ? QStringLiteral("20260304") : QStringLiteral("20260303"));
+        QCOMPARE(last.billNo, ownDate ? QStringLiteral("81D") : QString());
     }
 
     void terminalNotReachable()
@@ -486,6 +616,24 @@ private Q_SLOTS:
         QCOMPARE(c.ResultCode, QStringLiteral("-2"));
         QCOMPARE(c.ResultMsg, cat::terminalUnreachableMessage());
         QVERIFY(CardJournal(m_folder).unfinished().isEmpty());
+    }
+
+    void cashReceiptOutcomeUnknown()
+    {
+        settings({{QStringLiteral("Fault"), QStringLiteral("garbage")}});
+        TCashInfo cash;
+        cash.IdentNo = QStringLiteral("01012345678");
+        cash.CashAmt = QStringLiteral("5000");
+        cash.VatAmt = QStringLiteral("454");
+        QVERIFY(!CashReceiptApprove(QStringLiteral("12"), QStringLiteral("1"),
+                                    QStringLiteral("20260303"), cash));
+        QCOMPARE(MessageSeam::lastMessage(),
+                 QStringLiteral("현금영수증 승인 결과를 알 수 없습니다.\r")
+                     + cat::outcomeUnknownMessage());
+        const QList<CardJournal::Entry> open = CardJournal(m_folder).unfinished();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open[0].kind, int(cat::CashReceipt));
+        QCOMPARE(open[0].outcome, QStringLiteral("unknown"));
     }
 
     void tracesMaskNumbers()

@@ -268,6 +268,99 @@ private Q_SLOTS:
         QCOMPARE(at(reply, 41, 5), QByteArray("O0000"));
     }
 
+    // Faults a person or a test can switch on in the settings file. All but "refuse" come after
+    // the approval is booked: the network approved, the client does not learn it cleanly.
+    void faults_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("result");      // module result
+        QTest::addColumn<QByteArray>("head"); // first bytes of what arrived
+        QTest::addColumn<bool>("booked");     // an approval entered the terminal's record
+        QTest::newRow("close mid-reply")
+            << "close-mid-reply" << 200 << QByteArray("0396\x02") << true;
+        QTest::newRow("hang") << "hang" << -4 << QByteArray() << true;
+        QTest::newRow("garbage") << "garbage" << 400 << QByteArray("GARBLED-REPLY-") << true;
+        QTest::newRow("refuse") << "refuse" << 400 << QByteArray("0396\x02") << false;
+        QTest::newRow("none") << "none" << 400 << QByteArray("0396\x02") << true;
+        QTest::newRow("name in capitals") << "Close-Mid-Reply" << 200 << QByteArray("0396") << true;
+    }
+    void faults()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, result);
+        QFETCH(QByteArray, head);
+        QFETCH(bool, booked);
+        const QString state = m_dir.filePath(QStringLiteral("state"));
+        QFile::remove(state);
+        settings({{QStringLiteral("Fault"), fault}});
+        qputenv("GOLF_KSNETCOMM_TIMEOUT_MS", "300");
+        QByteArray reply;
+        QCOMPARE(call(exampleRequest(), &reply), result);
+        QVERIFY(reply.startsWith(head));
+        if (fault.compare(QLatin1String("refuse"), Qt::CaseInsensitive) == 0)
+            QCOMPARE(at(reply, 41, 5), QByteArray("X8035"));
+        QFile record(state);
+        const QByteArray lines = record.open(QIODevice::ReadOnly) ? record.readAll() : QByteArray();
+        QCOMPARE(lines.startsWith("A|IC|"), booked);
+    }
+
+    void faultFromCommandLineAndEnvironment_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<QByteArray>("at41");
+        QTest::newRow("option") << QStringList{QStringLiteral("--fault"), QStringLiteral("refuse")}
+                                << QByteArray() << QByteArray("X");
+        QTest::newRow("environment") << QStringList() << QByteArray("refuse") << QByteArray("X");
+        QTest::newRow("option wins")
+            << QStringList{QStringLiteral("--fault"), QStringLiteral("none")}
+            << QByteArray("refuse") << QByteArray("O");
+    }
+    void faultFromCommandLineAndEnvironment()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(QByteArray, environment);
+        QFETCH(QByteArray, at41);
+        QProcess terminal;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("GOLF_KSCAT_FAULT"));
+        if (!environment.isEmpty())
+            env.insert(QStringLiteral("GOLF_KSCAT_FAULT"), QString::fromLatin1(environment));
+        terminal.setProcessEnvironment(env);
+        terminal.start(standin::terminalPath(),
+                       QStringList{QStringLiteral("--port"), QStringLiteral("0"),
+                                   QStringLiteral("--config"), m_ini}
+                           + arguments);
+        QVERIFY(terminal.waitForStarted(10000));
+        QByteArray out;
+        while (!out.contains('\n') && terminal.waitForReadyRead(10000))
+            out += terminal.readAllStandardOutput();
+        const QList<QByteArray> words = out.trimmed().split(' ');
+        QCOMPARE(words.value(0), QByteArray("LISTENING"));
+        const QByteArray reply = exchange(quint16(words.value(1).toUInt()), exampleRequest());
+        terminal.kill();
+        terminal.waitForFinished(5000);
+        QCOMPARE(at(reply, 41, 1), at41);
+    }
+
+    void faultNamesInHelpAndUnknownNameRefused()
+    {
+        QProcess help;
+        help.start(standin::terminalPath(), {QStringLiteral("--help")});
+        QVERIFY(help.waitForFinished(10000));
+        const QByteArray text = help.readAllStandardOutput();
+        for (const char *name : {"close-mid-reply", "hang", "garbage", "refuse", "--fault",
+                                 "GOLF_KSCAT_FAULT", "FaultBytes"})
+            QVERIFY2(text.contains(name), name);
+        QProcess wrong;
+        wrong.start(standin::terminalPath(),
+                    {QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--fault"),
+                     QStringLiteral("explode")});
+        QVERIFY(wrong.waitForFinished(10000));
+        QCOMPARE(wrong.exitCode(), 2);
+        QVERIFY(wrong.readAllStandardError().contains("explode"));
+    }
+
     void signatureInClientsFolder()
     {
         QTemporaryDir cwd;

@@ -10,6 +10,8 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+
 namespace cat {
 
 namespace {
@@ -124,9 +126,28 @@ QString maskedIdent(const QString &ident)
 
 } // namespace
 
-Settings Settings::load(const QString &iniPath)
+Fault faultFromName(const QString &name, bool *ok)
+{
+    const QString n = name.trimmed().toLower();
+    if (ok)
+        *ok = true;
+    if (n == QLatin1String("close-mid-reply"))
+        return Fault::CloseMidReply;
+    if (n == QLatin1String("hang"))
+        return Fault::Hang;
+    if (n == QLatin1String("garbage"))
+        return Fault::Garbage;
+    if (n == QLatin1String("refuse"))
+        return Fault::Refuse;
+    if (ok && !n.isEmpty() && n != QLatin1String("none"))
+        *ok = false;
+    return Fault::None;
+}
+
+Settings Settings::load(const QString &iniPath, Fault fallbackFault)
 {
     Settings s;
+    s.fault = fallbackFault;
     QSettings ini(iniPath, QSettings::IniFormat);
     ini.beginGroup(QStringLiteral("Terminal"));
     s.delayMs = ini.value(QStringLiteral("DelayMs"), 0).toInt();
@@ -150,6 +171,9 @@ Settings Settings::load(const QString &iniPath)
     s.stateFile = text(ini, QStringLiteral("StateFile"), folder + QStringLiteral("KSCAT.state"));
     s.lastRequestFile = text(ini, QStringLiteral("LastRequestFile"), {});
     s.signFolder = text(ini, QStringLiteral("SignFolder"), {});
+    if (ini.contains(QStringLiteral("Fault")))
+        s.fault = faultFromName(text(ini, QStringLiteral("Fault"), {}));
+    s.faultBytes = ini.value(QStringLiteral("FaultBytes"), s.faultBytes).toInt();
     return s;
 }
 
@@ -315,7 +339,7 @@ Answer answer(const QByteArray &request, const Settings &settings, ApprovalBook 
         result.reply = reply;
         return result;
     }
-    if (settings.refuseAmounts.contains(amount)) {
+    if (settings.refuseAmounts.contains(amount) || settings.fault == Fault::Refuse) {
         result.reply = refusal(request, when, settings.refuseCode, settings.refuseLine1,
                                settings.refuseLine2);
         return result;
@@ -370,6 +394,27 @@ Answer answer(const QByteArray &request, const Settings &settings, ApprovalBook 
 
     result.reply = reply;
     result.signatureNeeded = kind == "IC" && approve && amount > settings.signAbove;
+    switch (settings.fault) {
+    case Fault::CloseMidReply:
+        result.reply = reply.left(std::clamp(settings.faultBytes, 0, int(reply.size()) - 1));
+        break;
+    case Fault::Hang:
+        result.reply.clear();
+        result.hang = true;
+        break;
+    case Fault::Garbage: {
+        // No length in front, no STX: but an "O" where an approval has it.
+        QByteArray junk(int(reply.size()), '#');
+        for (int i = 0; i < junk.size(); ++i)
+            junk[i] = "GARBLED-REPLY-"[i % 14];
+        junk[40] = 'O';
+        result.reply = junk;
+        break;
+    }
+    case Fault::None:
+    case Fault::Refuse:
+        break;
+    }
     return result;
 }
 
@@ -422,7 +467,10 @@ QString clientFolder(quint16 clientPort, quint16 serverPort)
     tcp.readLine();
     while (!tcp.atEnd()) {
         const QStringList f = QString::fromLatin1(tcp.readLine()).simplified().split(QLatin1Char(' '));
-        if (f.size() > 9 && f[1].endsWith(local) && f[2].endsWith(remote)) {
+        // An earlier connection between the same ports may linger (TIME_WAIT, no inode):
+        // only a live one counts.
+        if (f.size() > 9 && f[1].endsWith(local) && f[2].endsWith(remote)
+            && f[9] != QLatin1String("0")) {
             inode = f[9];
             break;
         }

@@ -18,6 +18,19 @@ constexpr int kRequestLength = 456;
 constexpr int kReplyLength = 400;
 constexpr int kShortReplyLength = 40;
 
+// Faults the terminal can be told to show, for tests and for trying the program by hand. Each
+// fault but Refuse comes after the approval is made and booked: the network has approved,
+// the program does not get to know it.
+enum class Fault {
+    None,
+    CloseMidReply,   // "close-mid-reply": sends the first FaultBytes bytes, then closes
+    Hang,            // "hang": never answers, keeps the connection open
+    Garbage,         // "garbage": answers bytes that follow no frame
+    Refuse,          // "refuse": the network refuses every request
+};
+// The fault of a name above ("" or "none": None); ok false for an unknown name.
+Fault faultFromName(const QString &name, bool *ok = nullptr);
+
 // Rules read from the terminal's settings file (section [Terminal]) before every request,
 // so a running terminal can be steered by editing the file.
 struct Settings
@@ -41,8 +54,11 @@ struct Settings
     QString lastRequestFile;         // LastRequestFile: copy of the last request (support)
     QString signFolder;              // SignFolder: where sign.bmp goes when the client's
                                      // current directory cannot be found
+    Fault fault = Fault::None;       // Fault: see Fault (else --fault / GOLF_KSCAT_FAULT)
+    int faultBytes = 200;            // FaultBytes: how much of the reply close-mid-reply sends
 
-    static Settings load(const QString &iniPath);
+    // fallbackFault applies when the file names no Fault.
+    static Settings load(const QString &iniPath, Fault fallbackFault = Fault::None);
 };
 
 // Outcome of checking a request's layout; field names the first fault.
@@ -88,6 +104,7 @@ struct Answer
     QByteArray reply;
     bool signatureNeeded = false;
     bool closeWithoutReply = false;
+    bool hang = false;               // send nothing, keep the connection open
 };
 Answer answer(const QByteArray &request, const Settings &settings, ApprovalBook &book);
 

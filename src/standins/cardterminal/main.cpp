@@ -1,11 +1,14 @@
 // Stand-in for the card-terminal program. Serves approval requests on 127.0.0.1 (port 27016
 // unless told otherwise), one request and one reply per connection.
 //
-//   KSCAT [--port N] [--config FILE]
+//   KSCAT [--port N] [--config FILE] [--fault NAME]
 //
-// The port may also come from GOLF_KSCAT_PORT, the settings file from GOLF_KSCAT_CONFIG;
-// by default the settings file is KSCAT.ini beside the executable. With port 0 a free port
-// is taken. Once listening, the terminal prints "LISTENING <port>" on its standard output.
+// The port may also come from GOLF_KSCAT_PORT, the settings file from GOLF_KSCAT_CONFIG, the
+// fault from GOLF_KSCAT_FAULT; by default the settings file is KSCAT.ini beside the
+// executable. With port 0 a free port is taken. Once listening, the terminal prints
+// "LISTENING <port>" on its standard output. The faults (see faultHelp) let a person or a test
+// provoke what a real terminal does on a bad day; a Fault key in the settings file overrides
+// the option for the requests that follow.
 
 #include "standins/cardterminal/CatTerminal.h"
 
@@ -26,6 +29,21 @@ constexpr int kMaxRequest = 4096;
 constexpr int kIdleMs = 30000;
 
 QString g_configPath;
+cat::Fault g_fault = cat::Fault::None;
+
+const char *const faultHelp =
+    "Card-terminal stand-in: serves approval requests on 127.0.0.1.\n"
+    "\n"
+    "Faults (--fault NAME, GOLF_KSCAT_FAULT=NAME, or Fault=NAME in [Terminal] of the settings\n"
+    "file, which is read again before every request and wins over the other two):\n"
+    "  none             answer normally (default)\n"
+    "  close-mid-reply  approve, send only the first FaultBytes bytes of the reply (default\n"
+    "                   200), then close the connection\n"
+    "  hang             approve, then never answer (the connection stays open)\n"
+    "  garbage          approve, then answer bytes that follow no message frame\n"
+    "  refuse           the network refuses every request (RefuseCode, RefuseMessage1/2)\n"
+    "Other settings: DelayMs, NoReader, RefuseAmounts, CancelAmounts, ApprovalDateTime,\n"
+    "StateFile, LastRequestFile, SignAbove, SignFolder, CardNo.";
 cat::ApprovalBook g_book;
 QString g_bookPath;
 
@@ -59,7 +77,7 @@ void send(QTcpSocket *socket, const QByteArray &reply)
 
 void handle(QTcpSocket *socket, quint16 serverPort, const QByteArray &request)
 {
-    const cat::Settings settings = cat::Settings::load(g_configPath);
+    const cat::Settings settings = cat::Settings::load(g_configPath, g_fault);
     saveLastRequest(settings, request);
     QPointer<QTcpSocket> guard(socket);
     auto finish = [guard, request, settings, serverPort]() {
@@ -74,6 +92,8 @@ void handle(QTcpSocket *socket, quint16 serverPort, const QByteArray &request)
             guard->disconnectFromHost();
             return;
         }
+        if (a.hang)
+            return; // the idle timer ends the connection if the client never does
         if (a.signatureNeeded)
             writeSignature(guard, serverPort, settings);
         send(guard, a.reply);
@@ -126,10 +146,29 @@ int main(int argc, char *argv[])
                                   QStringLiteral("port"));
     QCommandLineOption configOption(QStringLiteral("config"), QStringLiteral("settings file"),
                                     QStringLiteral("file"));
+    QCommandLineOption faultOption(QStringLiteral("fault"),
+                                   QStringLiteral("fault to show: none, close-mid-reply, hang, "
+                                                  "garbage or refuse (see above)"),
+                                   QStringLiteral("name"));
+    parser.setApplicationDescription(QString::fromUtf8(faultHelp));
     parser.addOption(portOption);
     parser.addOption(configOption);
+    parser.addOption(faultOption);
     parser.addHelpOption();
     parser.process(app);
+
+    QString faultName = qEnvironmentVariable("GOLF_KSCAT_FAULT");
+    if (parser.isSet(faultOption))
+        faultName = parser.value(faultOption);
+    bool known = true;
+    g_fault = cat::faultFromName(faultName, &known);
+    if (!known) {
+        std::fprintf(stderr,
+                     "KSCAT: unknown fault \"%s\" (none, close-mid-reply, hang, "
+                     "garbage, refuse)\n",
+                     qPrintable(faultName));
+        return 2;
+    }
 
     int port = 27016;
     if (const QByteArray env = qgetenv("GOLF_KSCAT_PORT"); !env.isEmpty())
