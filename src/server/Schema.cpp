@@ -276,6 +276,11 @@ const SchemaTableDef kTables[] = {
      "SALE_DATE,COME_COURSE,COME_TIME"},
     // The club's settings read alike by every workstation (golf-admin setting).
     {"GOLF_SETTING", "SETTING_KEY SETTING_VALUE", "SETTING_KEY"},
+    // Prepaid-card top-ups sold at the cash-receipt dialog (PR_HZH180_01), per visit; the
+    // card number in its masked display form only.
+    {"PREPAID_TOPUP",
+     "SALE_DATE LOCKER_NO LOCKER_SEQ:I SEQ_NO:I BILL_NO! SUNBUL_AMT:I! SUNBUL_CARDNO!",
+     "SALE_DATE,LOCKER_NO,LOCKER_SEQ,SEQ_NO"},
 };
 
 // Bookkeeping tables: no audit columns but the date of the last change.

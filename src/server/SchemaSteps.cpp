@@ -78,6 +78,7 @@ const QList<SchemaStep> &schemaSteps()
         {5, "05-frontdesk-records.sql", false},
         {6, "06-team-record.sql", false},
         {7, "07-settings.sql", false},
+        {8, "08-prepaid-topups.sql", false},
     };
     return list;
 }

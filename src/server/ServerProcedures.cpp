@@ -7,10 +7,13 @@
 
 namespace server {
 
+void registerCashReceiptProcedures(db::ProcRegistry &registry);  // CashReceiptProcedures.cpp
+
 void registerProcedures(db::ProcRegistry &registry)
 {
     registerFeeProcedures(registry);
     registerCardProcedures(registry);
+    registerCashReceiptProcedures(registry);
     registerRentalProcedures(registry);
     registerCouponProcedures(registry);
     registerPostPayProcedures(registry);

@@ -7,10 +7,37 @@ namespace server {
 const QList<SettingDef> &knownSettings()
 {
     static const QList<SettingDef> list{
-        {"ROUND_MINUTES", 300, 60, 720,
+        {"ROUND_MINUTES", SettingDef::Number, "300", 60, 720,
          "minutes a team is out on the course (caddy and cart double-booking check)"},
+        {"SUNBUL_CARD_PREFIX", SettingDef::Digits, "164275", 6, 6,
+         "leading digits of the club's prepaid cards (cash lines paid by them get no cash "
+         "receipt)"},
+        {"CASH_RECEIPT_IDENT_NO", SettingDef::Digits, "0100001234", 10, 10,
+         "number a cash receipt is issued to when the customer gives none"},
     };
     return list;
+}
+
+bool SettingDef::accepts(const QString &text) const
+{
+    if (kind == Digits) {
+        if (text.size() < minimum || text.size() > maximum)
+            return false;
+        for (QChar c : text) {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+        }
+        return true;
+    }
+    bool ok = false;
+    const int v = text.toInt(&ok);
+    return ok && v >= minimum && v <= maximum;
+}
+
+QString SettingDef::rule() const
+{
+    return kind == Digits ? QStringLiteral("%1 digits").arg(minimum)
+                          : QStringLiteral("%1-%2").arg(minimum).arg(maximum);
 }
 
 const SettingDef *findSetting(const QString &key)
@@ -32,40 +59,41 @@ const SettingDef &known(const QString &key)
     return *def;
 }
 
-bool inRange(const SettingDef &def, const QString &text, int *value)
-{
-    bool ok = false;
-    const int v = text.trimmed().toInt(&ok);
-    if (!ok || v < def.minimum || v > def.maximum)
-        return false;
-    *value = v;
-    return true;
-}
-
 } // namespace
 
-int settingValue(db::Database &db, const QString &key)
+QString settingText(db::Database &db, const QString &key)
 {
     const SettingDef &def = known(key);
     const QString stored = db.scalar(
         QStringLiteral("SELECT SETTING_VALUE FROM GOLF_SETTING WHERE SETTING_KEY = :K"),
-        {{QStringLiteral("K"), QLatin1String(def.key)}});
-    int value = def.defaultValue;
-    return inRange(def, stored, &value) ? value : def.defaultValue;
+        {{QStringLiteral("K"), QLatin1String(def.key)}}).trimmed();
+    return def.accepts(stored) ? stored : QLatin1String(def.defaultValue);
+}
+
+int settingValue(db::Database &db, const QString &key)
+{
+    return settingText(db, key).toInt();
 }
 
 QString setSettingValue(db::Database &db, const QString &key, const QString &value,
                         const QString &empNo, const QString &ip)
 {
     const SettingDef &def = known(key);
-    int v = 0;
-    if (!inRange(def, value, &v))
+    const QString v = value.trimmed();
+    if (!def.accepts(v)) {
+        if (def.kind == SettingDef::Digits)
+            return QStringLiteral("%1은(는) %2자리 숫자여야 합니다.")
+                .arg(QLatin1String(def.key))
+                .arg(def.minimum);
         return QStringLiteral("%1은(는) %2부터 %3까지의 정수여야 합니다.")
             .arg(QLatin1String(def.key))
             .arg(def.minimum)
             .arg(def.maximum);
+    }
     const QHash<QString, QString> params{{QStringLiteral("K"), QLatin1String(def.key)},
-                                         {QStringLiteral("V"), QString::number(v)},
+                                         {QStringLiteral("V"), def.kind == SettingDef::Number
+                                                                   ? QString::number(v.toInt())
+                                                                   : v},
                                          {QStringLiteral("E"), empNo},
                                          {QStringLiteral("IP"), ip}};
     const QString now = db.dialect().nowText();

@@ -1,7 +1,8 @@
 #pragma once
 // The club's settings (GOLF_SETTING): values that every workstation must read alike, so they
 // live in the database rather than in a workstation's ini file. Each known setting has a
-// default, used when its row is missing or does not hold a valid value, and a range.
+// default, used when its row is missing or does not hold a valid value: a whole number within
+// a range, or a number of exactly so many digits (kept as text: leading zeros count).
 
 #include <QList>
 #include <QString>
@@ -12,20 +13,26 @@ namespace server {
 
 struct SettingDef
 {
+    enum Kind { Number, Digits };
     const char *key;
-    int defaultValue;
-    int minimum;
+    Kind kind;
+    const char *defaultValue;
+    int minimum;   // Number: the range; Digits: the length (minimum = maximum)
     int maximum;
     const char *meaning;
+
+    bool accepts(const QString &text) const;
+    QString rule() const;   // "60-720" / "6 digits", for golf-admin
 };
 
 // Every known setting, in the order golf-admin lists them.
 const QList<SettingDef> &knownSettings();
 const SettingDef *findSetting(const QString &key);
 
-// The setting's value: the stored one when it is a whole number within the range, else the
-// default. An unknown key throws db::DbError.
-int settingValue(db::Database &db, const QString &key);
+// The setting's value: the stored one when the setting accepts it, else the default. An
+// unknown key throws db::DbError.
+QString settingText(db::Database &db, const QString &key);
+int settingValue(db::Database &db, const QString &key);   // a Number setting
 
 // Stores a value after checking it against the setting's range; returns an empty text when
 // stored, else why not (in Korean, for the support staff).

@@ -317,6 +317,7 @@ const struct
     {5, "75dc80ee2b9adb1941afd54e5fd2388a267400c7da449b8436b4e3386a3b60aa"},
     {6, "58b236968f5d5a347e7fcfb2585410e4844130307c790990bb5f7dfb357c2d5c"},
     {7, "1b07432e2156aeca55da7b98be45028fbff58572b964822eabb279f3b3b1c63b"},
+    {8, "6a39bab879bf90fcccedaa3151001cd12be40184a2b6dcc86c9ac1d6094188d3"},
 };
 
 }  // namespace
@@ -470,12 +471,12 @@ void TestSchema::upgradeCreatesEveryObject()
     QCOMPARE(catalogObjects(), expected);
     QCOMPARE(expected.removeDuplicates(), qsizetype(0));
 
-    // 58 tables and 6 views the screens name, 11 of our own, 4 fee tables and the two
+    // 58 tables and 6 views the screens name, 12 of our own, 4 fee tables and the two
     // bookkeeping tables (the version and the number counters).
     int views = 0;
     for (const QString &o : expected) views += server::isSchemaView(o) ? 1 : 0;
     QCOMPARE(views, 6);
-    QCOMPARE(expected.size(), qsizetype(58 + 6 + 11 + 4 + 2));
+    QCOMPARE(expected.size(), qsizetype(58 + 6 + 12 + 4 + 2));
 
     // The charge kinds and taxes a new database starts with carry the time their step ran.
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM HK030MS WHERE LENGTH(U_DATE) = 14")), 17);

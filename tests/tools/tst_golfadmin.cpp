@@ -197,6 +197,11 @@ void TestGolfAdmin::setting_data()
                                   << "60부터 720까지의 정수" << "300";
     QTest::newRow("no employee") << QStringList{key, QStringLiteral("240")} << 2 << "--emp"
                                  << "300";
+    QTest::newRow("digits setting listed") << QStringList{} << 0
+                                           << "SUNBUL_CARD_PREFIX = 164275  (6 digits" << "300";
+    QTest::newRow("digits setting, wrong length")
+        << emp + QStringList{QStringLiteral("SUNBUL_CARD_PREFIX"), QStringLiteral("16427")} << 2
+        << "6자리 숫자" << "300";
     QTest::newRow("unknown key") << emp + QStringList{QStringLiteral("NOPE"), QStringLiteral("1")}
                                  << 2 << "no setting NOPE" << "300";
 }

@@ -102,9 +102,9 @@ int settingCommand(db::Database &database, const QStringList &args, const QStrin
     const QString key = args.value(1).trimmed().toUpper();
     if (key.isEmpty()) {
         for (const server::SettingDef &def : server::knownSettings())
-            out() << def.key << " = " << server::settingValue(database, QLatin1String(def.key))
-                  << "  (" << def.minimum << "-" << def.maximum << ", default "
-                  << def.defaultValue << "; " << def.meaning << ")" << Qt::endl;
+            out() << def.key << " = " << server::settingText(database, QLatin1String(def.key))
+                  << "  (" << def.rule() << ", default " << def.defaultValue << "; "
+                  << def.meaning << ")" << Qt::endl;
         return 0;
     }
     if (!server::findSetting(key))
@@ -117,7 +117,7 @@ int settingCommand(db::Database &database, const QStringList &args, const QStrin
         if (!why.isEmpty())
             return fail(why, 2);
     }
-    out() << key << " = " << server::settingValue(database, key) << Qt::endl;
+    out() << key << " = " << server::settingText(database, key) << Qt::endl;
     return 0;
 }
 
