@@ -30,6 +30,8 @@ private slots:
     void caddySearch_data();
     void caddySearch();
     void maskedKeptOnSave();
+    void deleteCaddy_data();
+    void deleteCaddy();
     void attendanceMadeOnce();
     void penaltySearchNeedsFields();
     void penaltyAdded();
@@ -131,6 +133,58 @@ void TestCaddyScreens::maskedKeptOnSave()
                                  "WHERE CADY_NO = '0001'")),
              QStringLiteral("김새이름:9001012345678:010-1111-2222"));
     QCOMPARE(idNo->text(), QStringLiteral("9001012******"));
+}
+
+// Deleting a caddy through the screen: a free one goes; one assigned to a team with a player
+// not yet paid out is refused with the team named, and stays; a paid-out team holds nobody.
+void TestCaddyScreens::deleteCaddy_data()
+{
+    QTest::addColumn<QString>("payYn");   // the assigned team's visit, "" for no assignment
+    QTest::addColumn<bool>("deleted");
+    QTest::newRow("free caddy") << "" << true;
+    QTest::newRow("on a team still out") << "N" << false;
+    QTest::newRow("on a team paid out") << "Y" << true;
+}
+
+void TestCaddyScreens::deleteCaddy()
+{
+    QFETCH(QString, payYn);
+    QFETCH(bool, deleted);
+    db::Database &db = dbsDB();
+    db.exec(QStringLiteral("DELETE FROM HA011MS"));
+    db.exec(QStringLiteral("DELETE FROM HA010MS"));
+    if (!payYn.isEmpty()) {
+        db.exec(QStringLiteral("INSERT INTO HA011MS (POST_DATE, POST_COURSE, POST_TIME, SEQ_NO, "
+                               "CADY_NO) VALUES ('20261214', 'IC', '0710', '01', '0012')"));
+        db.exec(QStringLiteral("INSERT INTO HA010MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ, "
+                               "COME_COURSE, COME_TIME, COME_SEQ, COME_NAME, PAY_YN) VALUES "
+                               "('20261214', '101', 1, 'IC', '0710', 1, '손님', :P)"),
+                {{QStringLiteral("P"), payYn}});
+    }
+    TfrmHDI010 form;
+    form.show();
+    form.bbtSearch->click();
+    int row = -1;
+    for (int r = 0; r < form.rgrGrid->rowCount(); ++r) {
+        if (form.rgrGrid->cell(r, QStringLiteral("CADY_NO")) == QLatin1String("0012"))
+            row = r;
+    }
+    QVERIFY(row >= 0);
+    form.rgrGrid->setCurrentRow(row);
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);   // delete the row?
+    form.bbtDelete->click();
+    MessageSeam::queueAnswer(true);   // save?
+    form.bbtSave->click();
+    QCOMPARE(rows(QStringLiteral("SELECT CADY_NO FROM HE010MS ORDER BY CADY_NO")),
+             deleted ? QStringLiteral("0001,0020") : QStringLiteral("0001,0012,0020"));
+    bool refused = false;
+    for (const auto &m : MessageSeam::shown())
+        refused = refused || m.message.contains(QStringLiteral("IC 0710")
+                                                    .prepend(QStringLiteral("2026-12-14 ")));
+    QCOMPARE(refused, !deleted);
+    db.exec(QStringLiteral("DELETE FROM HA011MS"));
+    db.exec(QStringLiteral("DELETE FROM HA010MS"));
 }
 
 void TestCaddyScreens::attendanceMadeOnce()
