@@ -9,6 +9,11 @@
 #include "staff/TfrmHDI020.h"
 #include "staff/TfrmHDI030.h"
 #include "course/TfrmHCI010.h"
+#include "course/TfrmHCI020.h"
+#include "course/TfrmHCI030.h"
+#include "course/TfrmHCI040.h"
+#include "course/TfrmHCI050.h"
+#include "course/TfrmHCI060.h"
 #include "course/TfrmHFI010.h"
 #include "course/TfrmHGI010.h"
 #include "frontdesk/TfrmHAI010.h"
@@ -56,11 +61,11 @@ const Entry kTable[] = {
     {"HBS030", nullptr},  // 일일업무보고서 출력
     {"HBS040", nullptr},  // 일일 매출현황 조회
     {"HCI010", make<TfrmHCI010>},  // 경기진행 등록
-    {"HCI020", nullptr},  // 스코어카드 등록
-    {"HCI030", nullptr},  // 골프기록 등록
-    {"HCI040", nullptr},  // 대회기록 등록
-    {"HCI050", nullptr},  // 회원특기사항 등록
-    {"HCI060", nullptr},  // 골프사고기록 등록
+    {"HCI020", make<TfrmHCI020>},  // 스코어카드 등록
+    {"HCI030", make<TfrmHCI030>},  // 골프기록 등록
+    {"HCI040", make<TfrmHCI040>},  // 대회기록 등록
+    {"HCI050", make<TfrmHCI050>},  // 회원특기사항 등록
+    {"HCI060", make<TfrmHCI060>},  // 골프사고기록 등록
     {"HCS070", nullptr},  // 스코어 카드현황 조회
     {"HCS080", nullptr},  // 골프 기록현황 조회
     {"HCS090", nullptr},  // 대회 기록현황 조회

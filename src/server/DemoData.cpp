@@ -35,6 +35,8 @@ void seedDemo(db::Database &db, const QDate &today)
     seedShopMenus(db);
     seedMemberFamilies(db, today);
     seedTournaments(db, today);
+    seedCourseNotes(db, today);
+    seedScores(db, today);
 
     // The days: today and the six after it, each only once.
     const TeeCodes codes = teeCodes(db);

@@ -232,6 +232,11 @@ void seedDemoDay(Writers &w, Rng &rng, const QDate &day, int offset,
                  const TeeCodes &codes, Inserter &deposits);
 // The club's tournaments (HD030MS), once per database.
 void seedTournaments(db::Database &db, const QDate &today);
+// Member profiles and an accident on the course (DemoNotes.cpp), each once per database.
+void seedCourseNotes(db::Database &db, const QDate &today);
+// Scorecards, notable golf records and the results of the tournaments already played
+// (DemoScores.cpp), each once per database; after the course and the tournaments.
+void seedScores(db::Database &db, const QDate &today);
 // Golf-and-stay packages with their meal-coupon rows, on the booked days from `today` on.
 void seedPackages(db::Database &db, const QDate &today);
 

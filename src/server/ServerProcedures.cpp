@@ -22,6 +22,8 @@ void registerProcedures(db::ProcRegistry &registry)
     registerAssignProcedures(registry);
     registerCaddyProcedures(registry);
     registerCourseRecordProcedures(registry);
+    registerNoteProcedures(registry);
+    registerScoreProcedures(registry);
 }
 
 } // namespace server
