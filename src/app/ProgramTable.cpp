@@ -19,6 +19,8 @@
 #include "frontdesk/TfrmHAI010.h"
 #include "frontdesk/TfrmHAI040.h"
 #include "frontdesk/TfrmHXS010.h"
+#include "settlement/TfrmHAI030.h"
+#include "settlement/TfrmHAS030.h"
 
 namespace ProgramTable {
 
@@ -42,8 +44,8 @@ struct Entry
 const Entry kTable[] = {
     {"HAI010", make<TfrmHAI010>},  // 내장객 등록
     {"HAI020", nullptr},  // 선불정산
-    {"HAI030", nullptr},  // 요금정산
-    {"HAS030", nullptr},  // 요금정산조회 및 에러수정
+    {"HAI030", make<TfrmHAI030>},  // 요금정산
+    {"HAS030", make<TfrmHAS030>},  // 요금정산조회 및 에러수정
     {"HAI040", make<TfrmHAI040>},  // 락카후불 등록
     {"HAS050", nullptr},  // 내장현황 조회
     {"HAS060", nullptr},  // 단체내장객 현황 조회

@@ -66,6 +66,7 @@ void seedDemo(db::Database &db, const QDate &today)
         if (offset == 0)
             seedTodayPostPaid(db, day);
     }
+    seedTodaySettlement(db, today);
     seedPackages(db, today);
     seedCommonDemo(db, today);
     tx.commit();

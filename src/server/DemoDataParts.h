@@ -246,6 +246,9 @@ void seedTodayVisits(db::Database &db, Writers &w, Rng &rng, const QDate &today,
 // The day's business-place bills on the temporary locker "999" (some already given to a
 // locker), with their POS lines and payments; the lines of the bills already on lockers.
 void seedTodayPostPaid(db::Database &db, const QDate &today);
+// Open teams of the day ready to settle by team, by payer group and by group, beside the one
+// already paid (DemoSettlement.cpp); after the day's visits.
+void seedTodaySettlement(db::Database &db, const QDate &today);
 
 struct VolumeContext
 {

@@ -79,6 +79,7 @@ const QList<SchemaStep> &schemaSteps()
         {6, "06-team-record.sql", false},
         {7, "07-settings.sql", false},
         {8, "08-prepaid-topups.sql", false},
+        {9, "09-settlement-marks.sql", false},
     };
     return list;
 }

@@ -8,6 +8,7 @@
 namespace server {
 
 void registerCashReceiptProcedures(db::ProcRegistry &registry);  // CashReceiptProcedures.cpp
+void registerSettlementProcedures(db::ProcRegistry &registry);  // SettlementProcedures.cpp
 
 void registerProcedures(db::ProcRegistry &registry)
 {
@@ -24,6 +25,7 @@ void registerProcedures(db::ProcRegistry &registry)
     registerCourseRecordProcedures(registry);
     registerNoteProcedures(registry);
     registerScoreProcedures(registry);
+    registerSettlementProcedures(registry);
 }
 
 } // namespace server
