@@ -48,6 +48,8 @@ QString outletSum(const QString &condition)
         .arg(condition);
 }
 
+} // namespace
+
 const QHash<QString, QString> &codeParams()
 {
     static const QHash<QString, QString> codes{
@@ -74,8 +76,6 @@ const QHash<QString, QString> &codeParams()
     };
     return codes;
 }
-
-} // namespace
 
 Unit unitOf(const QString &code)
 {

@@ -77,8 +77,10 @@ QString remarksSql();
 // The visit's parameters SALE_DATE, LOCKER_NO, LOCKER_SEQ.
 QHash<QString, QString> visitParams(const QString &date, const QString &lockerNo,
                                     const QString &lockerSeq);
-// Binds every parameter of `query` that `params` or the codes of the settlement (sales items,
-// business places, code heads) name. Values only: nothing is pasted into the text.
+// The codes of the settlement (sales items, business places, code heads) by parameter name.
+const QHash<QString, QString> &codeParams();
+// Binds every parameter of `query` that `params` or the codes of the settlement name. Values
+// only: nothing is pasted into the text.
 void bindAll(db::Query &query, const QHash<QString, QString> &params);
 
 // Sales items and business places the charge statements count.

@@ -455,15 +455,42 @@ Query::~Query()
     release();
 }
 
+namespace {
+
+// A statement text is parsed once per thread: the screens run the same few texts over and over,
+// and a query object often switches between several of them.
+struct ParsedEntry
+{
+    ParsedSql parsed;
+    QSet<QString> names;
+};
+
+const ParsedEntry &parsedOnce(const QString &sql)
+{
+    thread_local QHash<QString, ParsedEntry> cache;
+    auto it = cache.constFind(sql);
+    if (it != cache.constEnd())
+        return *it;
+    if (cache.size() >= 512)   // texts built with values in them would grow it without end
+        cache.clear();
+    ParsedEntry entry;
+    entry.parsed = parseNamedSql(sql);
+    entry.names = QSet<QString>(entry.parsed.names.begin(), entry.parsed.names.end());
+    return *cache.insert(sql, std::move(entry));
+}
+
+} // namespace
+
 void Query::setSql(const QString &sql)
 {
     close();
     if (sql != m_text || m_parsed.sql.isEmpty()) {
         release();
         m_text = sql;
-        m_parsed = parseNamedSql(sql);
+        const ParsedEntry &entry = parsedOnce(sql);
+        m_parsed = entry.parsed;
         m_pgSql.clear();
-        m_paramSet = QSet<QString>(m_parsed.names.begin(), m_parsed.names.end());
+        m_paramSet = entry.names;
     }
     m_values.clear();
 }
