@@ -78,7 +78,7 @@ QString camel(const char *column)
 } // namespace
 
 TfrmHCI030::TfrmHCI030(QWidget *parent)
-    : TfrmHZI000(QStringLiteral("frmHCI030"), parent)
+    : TRecordListScreen(QStringLiteral("frmHCI030"), parent)
     , lblWorkDate(MakeCaption(panSearch, QStringLiteral("기록일자"), QStringLiteral("lblWorkDate")))
     , mdtWorkDate(Named(new TMaskEdit(QStringLiteral("9999-99-99;0; "), panSearch),
                         QStringLiteral("mdtWorkDate")))
@@ -94,8 +94,6 @@ TfrmHCI030::TfrmHCI030(QWidget *parent)
     buildGrid();
     buildBody();
     prcSaveData.setName(QStringLiteral("PR_HCI030_01"));
-    connect(rgrGrid, &TRealGrid::rowExit, this,
-            [this](int row) { RunHandler([&] { removeEmptyRowLeft(row); }); });
     prepareFields();
     SetSearchMode(true);
 }
@@ -227,34 +225,6 @@ void TfrmHCI030::BeforeSaveRow(const TChangeEntry &)
     prcSaveData.setParam(QStringLiteral("AGAME_DATE"), m_date);
 }
 
-void TfrmHCI030::removeEmptyRowLeft(int row)
-{
-    if (m_removing || isLoading() || row < 0 || row >= rgrGrid->rowCount())
-        return;
-    // Leaving for Cancel, Delete or Save: those buttons deal with the row themselves.
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus == bbtCancel || focus == bbtDelete || focus == bbtSave)
-        return;
-    if (rgrGrid->isRowEmpty(row))
-        removeRowQuietly(row);
-}
-
-void TfrmHCI030::removeRowQuietly(int row)
-{
-    const bool wasRemoving = m_removing;
-    m_removing = true;
-    rgrGrid->removeRow(row);
-    m_removing = wasRemoving;
-}
-
-void TfrmHCI030::bbtAddClick()
-{
-    const int row = rgrGrid->currentRow();
-    if (row >= 0 && row < rgrGrid->rowCount() && rgrGrid->isRowEmpty(row))
-        return;
-    TfrmHZI000::bbtAddClick();
-}
-
 bool TfrmHCI030::SaveChanges()
 {
     // Empty rows are no records; a new record is saved with what its combos show.
@@ -272,16 +242,6 @@ bool TfrmHCI030::SaveChanges()
                 rgrGrid->setCell(r, column, combo->valueAt(0));
         }
     }
-    return TfrmHZI000::SaveChanges();
+    return TRecordListScreen::SaveChanges();
 }
 
-void TfrmHCI030::bbtSaveClick()
-{
-    TfrmHZI000::bbtSaveClick();
-    if (!isSearchMode() && rgrGrid->rowCount() == 0) {
-        clearBoundFields();
-        const int row = rgrGrid->appendRow();
-        rgrGrid->setCurrentRow(row);
-        ShowCurrentRow();
-    }
-}

@@ -7,14 +7,14 @@
 // The identification number is listed in its masked display form; PR_HCI030_01 keeps the
 // stored number when the masked form comes back unchanged.
 
-#include "framework/TfrmHZI000.h"
+#include "course/TRecordListScreen.h"
 
 #include <QHash>
 
 class QLabel;
 class TMaskEdit;
 
-class TfrmHCI030 : public TfrmHZI000
+class TfrmHCI030 : public TRecordListScreen
 {
     Q_OBJECT
 public:
@@ -31,18 +31,13 @@ public:
     QString searchedDate() const { return m_date; }
 
     void bbtSearchClick() override;
-    void bbtSaveClick() override;
-    void bbtAddClick() override;
     bool SaveChanges() override;
     void BeforeSaveRow(const TChangeEntry &entry) override;
 
 private:
     void buildGrid();
     void buildBody();
-    void removeEmptyRowLeft(int row);
-    void removeRowQuietly(int row);
 
     QHash<QString, QWidget *> m_fields;
     QString m_date;            // the date of the list shown
-    bool m_removing = false;
 };

@@ -56,7 +56,7 @@ TNumLabel *makeNumLabel(QWidget *parent, const QString &name)
 } // namespace
 
 TfrmHCI040::TfrmHCI040(QWidget *parent)
-    : TfrmHZI000(QStringLiteral("frmHCI040"), parent)
+    : TRecordListScreen(QStringLiteral("frmHCI040"), parent)
     , lblGameName(MakeCaption(panSearch, QStringLiteral("대회명"), QStringLiteral("lblGameName")))
     , edtGameName(MakeEdit(panSearch, QStringLiteral("edtGameName"), 30))
     , sbtGameName(MakeSpeedButton(panSearch, QStringLiteral("sbtGameName"), QStringLiteral("…"),
@@ -91,8 +91,6 @@ TfrmHCI040::TfrmHCI040(QWidget *parent)
     ConnectClick(sbtGameName, [this] { sbtGameNameClick(); });
     // A name typed anew belongs to another tournament: its date is typed again.
     connect(edtGameName, &QLineEdit::textChanged, this, [this] { mdtWorkDate->clear(); });
-    connect(rgrGrid, &TRealGrid::rowExit, this,
-            [this](int row) { RunHandler([&] { removeEmptyRowLeft(row); }); });
     prepareFields();
     SetSearchMode(true);
 }
@@ -351,34 +349,6 @@ void TfrmHCI040::ShowCurrentRow()
 
 // --- Rows and save
 
-void TfrmHCI040::removeEmptyRowLeft(int row)
-{
-    if (m_removing || isLoading() || row < 0 || row >= rgrGrid->rowCount())
-        return;
-    // Leaving for Cancel, Delete or Save: those buttons deal with the row themselves.
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus == bbtCancel || focus == bbtDelete || focus == bbtSave)
-        return;
-    if (rgrGrid->isRowEmpty(row))
-        removeRowQuietly(row);
-}
-
-void TfrmHCI040::removeRowQuietly(int row)
-{
-    const bool wasRemoving = m_removing;
-    m_removing = true;
-    rgrGrid->removeRow(row);
-    m_removing = wasRemoving;
-}
-
-void TfrmHCI040::bbtAddClick()
-{
-    const int row = rgrGrid->currentRow();
-    if (row >= 0 && row < rgrGrid->rowCount() && rgrGrid->isRowEmpty(row))
-        return;
-    TfrmHZI000::bbtAddClick();
-}
-
 bool TfrmHCI040::SaveChanges()
 {
     // The tournament with the courses it is played on, on every confirmed save.
@@ -392,11 +362,8 @@ bool TfrmHCI040::SaveChanges()
     prcSaveMaster.exec();
     if (prcSaveMaster.failed())
         throw db::DbError(prcSaveMaster.errorText());
-    for (int r = rgrGrid->rowCount() - 1; r >= 0; --r) {
-        if (rgrGrid->isRowEmpty(r))
-            removeRowQuietly(r);
-    }
-    return TfrmHZI000::SaveChanges();
+    dropEmptyRows();
+    return TRecordListScreen::SaveChanges();
 }
 
 void TfrmHCI040::BeforeSaveRow(const TChangeEntry &)
@@ -405,13 +372,3 @@ void TfrmHCI040::BeforeSaveRow(const TChangeEntry &)
     prcSaveData.setParam(QStringLiteral("AGAME_DATE"), m_gameDate);
 }
 
-void TfrmHCI040::bbtSaveClick()
-{
-    TfrmHZI000::bbtSaveClick();
-    if (!isSearchMode() && rgrGrid->rowCount() == 0) {
-        clearBoundFields();
-        const int row = rgrGrid->appendRow();
-        rgrGrid->setCurrentRow(row);
-        ShowCurrentRow();
-    }
-}

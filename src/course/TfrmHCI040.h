@@ -10,7 +10,7 @@
 // transaction; a new participant is numbered by the server.
 
 #include "core/Procedures.h"
-#include "framework/TfrmHZI000.h"
+#include "course/TRecordListScreen.h"
 
 #include <QList>
 
@@ -22,7 +22,7 @@ class TMaskEdit;
 class TNumEdit;
 class TNumLabel;
 
-class TfrmHCI040 : public TfrmHZI000
+class TfrmHCI040 : public TRecordListScreen
 {
     Q_OBJECT
 public:
@@ -63,8 +63,6 @@ public:
     QString searchedDate() const { return m_gameDate; }
 
     void bbtSearchClick() override;
-    void bbtSaveClick() override;
-    void bbtAddClick() override;
     bool SaveChanges() override;
     void BeforeSaveRow(const TChangeEntry &entry) override;
     void ShowCurrentRow() override;
@@ -82,10 +80,7 @@ private:
     void buildGrid();
     void buildBody();
     void selectCourse(TCodeCombo *combo, const QString &code, int fallback, bool found);
-    void removeEmptyRowLeft(int row);
-    void removeRowQuietly(int row);
 
     QString m_gameName;   // the tournament of the list shown
     QString m_gameDate;
-    bool m_removing = false;
 };

@@ -90,7 +90,7 @@ QString captionOf(const QString &title)
 } // namespace
 
 TfrmHCI060::TfrmHCI060(QWidget *parent)
-    : TfrmHZI000(QStringLiteral("frmHCI060"), parent)
+    : TRecordListScreen(QStringLiteral("frmHCI060"), parent)
     , mdtWorkDate(Named(new TMaskEdit(QStringLiteral("9999-99-99;0; "), panSearch),
                         QStringLiteral("mdtWorkDate")))
     , wlbYoil(MakeValueLabel(panSearch, QStringLiteral("wlbYoil")))
@@ -104,8 +104,6 @@ TfrmHCI060::TfrmHCI060(QWidget *parent)
     buildGrid();
     buildBody();
     prcSaveData.setName(QStringLiteral("PR_HCI060_01"));
-    connect(rgrGrid, &TRealGrid::rowExit, this,
-            [this](int row) { RunHandler([&] { removeEmptyRowLeft(row); }); });
     SetSearchMode(true);
 }
 
@@ -228,52 +226,10 @@ void TfrmHCI060::ShowCurrentRow()
     combo->setCurrentIndex(-1);
 }
 
-void TfrmHCI060::removeEmptyRowLeft(int row)
-{
-    if (m_removing || isLoading() || row < 0 || row >= rgrGrid->rowCount())
-        return;
-    // Leaving for Cancel, Delete or Save: those buttons deal with the row themselves.
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus == bbtCancel || focus == bbtDelete || focus == bbtSave)
-        return;
-    if (rgrGrid->isRowEmpty(row))
-        removeRowQuietly(row);
-}
-
-void TfrmHCI060::removeRowQuietly(int row)
-{
-    const bool wasRemoving = m_removing;
-    m_removing = true;
-    rgrGrid->removeRow(row);
-    m_removing = wasRemoving;
-}
-
-void TfrmHCI060::bbtAddClick()
-{
-    const int row = rgrGrid->currentRow();
-    if (row >= 0 && row < rgrGrid->rowCount() && rgrGrid->isRowEmpty(row))
-        return;
-    TfrmHZI000::bbtAddClick();
-}
-
 bool TfrmHCI060::SaveChanges()
 {
     // Rows left empty are no accidents.
-    for (int r = rgrGrid->rowCount() - 1; r >= 0; --r) {
-        if (rgrGrid->isRowEmpty(r))
-            removeRowQuietly(r);
-    }
-    return TfrmHZI000::SaveChanges();
+    dropEmptyRows();
+    return TRecordListScreen::SaveChanges();
 }
 
-void TfrmHCI060::bbtSaveClick()
-{
-    TfrmHZI000::bbtSaveClick();
-    // A save that leaves the day without accidents offers one empty row for the next.
-    if (!isSearchMode() && rgrGrid->rowCount() == 0) {
-        clearBoundFields();
-        const int row = rgrGrid->appendRow();
-        rgrGrid->setCurrentRow(row);
-        ShowCurrentRow();
-    }
-}

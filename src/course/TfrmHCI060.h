@@ -7,14 +7,14 @@
 // comes back. A new accident gets its number from the server. The post-code buttons have no
 // search behind them, so address line 1 is shown but not typed.
 
-#include "framework/TfrmHZI000.h"
+#include "course/TRecordListScreen.h"
 
 #include <QHash>
 
 class QLabel;
 class TMaskEdit;
 
-class TfrmHCI060 : public TfrmHZI000
+class TfrmHCI060 : public TRecordListScreen
 {
     Q_OBJECT
 public:
@@ -29,8 +29,6 @@ public:
     QString searchedDate() const { return m_searchedDate; }
 
     void bbtSearchClick() override;
-    void bbtSaveClick() override;
-    void bbtAddClick() override;
     bool SaveChanges() override;
     void BeforeSaveRow(const TChangeEntry &entry) override;
     void ShowCurrentRow() override;
@@ -38,10 +36,7 @@ public:
 private:
     void buildGrid();
     void buildBody();
-    void removeEmptyRowLeft(int row);
-    void removeRowQuietly(int row);
 
     QHash<QString, QWidget *> m_fields;
     QString m_searchedDate;    // the day of the list shown
-    bool m_removing = false;
 };
