@@ -8,7 +8,6 @@
 #include "framework/controls/NumEdit.h"
 #include "framework/grid/RealGrid.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>

@@ -12,7 +12,6 @@
 #include "frontdesk/CheckinDialogs.h"
 #include "shell/MessageBoxes.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>

@@ -6,7 +6,6 @@
 #include "framework/controls/MaskEdit.h"
 #include "framework/grid/RealGrid.h"
 
-#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>

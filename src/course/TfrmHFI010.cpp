@@ -6,7 +6,6 @@
 #include "framework/controls/NumEdit.h"
 #include "framework/grid/RealGrid.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
@@ -77,7 +76,7 @@ QString TfrmHFI010::fieldNameOf(const QString &column)
 }
 
 TfrmHFI010::TfrmHFI010(QWidget *parent)
-    : TfrmHZI000(QStringLiteral("frmHFI010"), parent)
+    : TRecordListScreen(QStringLiteral("frmHFI010"), parent)
     , cboCourse(Named(new TCodeCombo(panSearch), QStringLiteral("cboCourse")))
     , pgcSpec(Named(new QTabWidget(panBody), QStringLiteral("pgcSpec")))
     , rgrPhoto(Named(new TRealGrid, QStringLiteral("rgrPhoto")))
@@ -88,8 +87,6 @@ TfrmHFI010::TfrmHFI010(QWidget *parent)
     buildGrid();
     buildBody();
     prcSaveData.setName(QStringLiteral("PR_HFI010_01"));
-    connect(rgrGrid, &TRealGrid::rowExit, this,
-            [this](int row) { RunHandler([&] { removeEmptyRowLeft(row); }); });
     SetSearchMode(true);
 }
 
@@ -211,52 +208,10 @@ void TfrmHFI010::BeforeSaveRow(const TChangeEntry &)
     prcSaveData.setParam(QStringLiteral("ACOURSE_GUBUN"), m_course);
 }
 
-void TfrmHFI010::removeEmptyRowLeft(int row)
-{
-    if (m_removing || isLoading() || row < 0 || row >= rgrGrid->rowCount())
-        return;
-    // Leaving for Cancel, Delete or Save: those buttons deal with the row themselves.
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus == bbtCancel || focus == bbtDelete || focus == bbtSave)
-        return;
-    if (rgrGrid->isRowEmpty(row))
-        removeRowQuietly(row);
-}
-
-void TfrmHFI010::removeRowQuietly(int row)
-{
-    const bool wasRemoving = m_removing;
-    m_removing = true;
-    rgrGrid->removeRow(row);
-    m_removing = wasRemoving;
-}
-
-void TfrmHFI010::bbtAddClick()
-{
-    const int row = rgrGrid->currentRow();
-    if (row >= 0 && row < rgrGrid->rowCount() && rgrGrid->isRowEmpty(row))
-        return;
-    TfrmHZI000::bbtAddClick();
-}
-
 bool TfrmHFI010::SaveChanges()
 {
-    for (int r = rgrGrid->rowCount() - 1; r >= 0; --r) {
-        if (rgrGrid->isRowEmpty(r))
-            removeRowQuietly(r);
-    }
-    return TfrmHZI000::SaveChanges();
-}
-
-void TfrmHFI010::bbtSaveClick()
-{
-    TfrmHZI000::bbtSaveClick();
-    if (!isSearchMode() && rgrGrid->rowCount() == 0) {
-        clearBoundFields();
-        const int row = rgrGrid->appendRow();
-        rgrGrid->setCurrentRow(row);
-        ShowCurrentRow();
-    }
+    dropEmptyRows();
+    return TRecordListScreen::SaveChanges();
 }
 
 void TfrmHFI010::ShowCurrentRow()

@@ -7,7 +7,7 @@
 // course of the search (the search fields stay locked until Cancel). The tab "사진" has no
 // data of its own.
 
-#include "framework/TfrmHZI000.h"
+#include "course/TRecordListScreen.h"
 
 #include <QHash>
 
@@ -17,7 +17,7 @@ class TCodeCombo;
 class TNumEdit;
 class TRealGrid;
 
-class TfrmHFI010 : public TfrmHZI000
+class TfrmHFI010 : public TRecordListScreen
 {
     Q_OBJECT
 public:
@@ -44,8 +44,6 @@ public:
     QString savedCourse() const { return m_course; }
 
     void bbtSearchClick() override;
-    void bbtSaveClick() override;
-    void bbtAddClick() override;
     bool SaveChanges() override;
     void ShowCurrentRow() override;
     void BeforeSaveRow(const TChangeEntry &entry) override;
@@ -54,10 +52,7 @@ private:
     void buildSearchPanel();
     void buildGrid();
     void buildBody();
-    void removeEmptyRowLeft(int row);
-    void removeRowQuietly(int row);
 
     QHash<QString, TNumEdit *> m_fields;
     QString m_course;          // the course of the list shown
-    bool m_removing = false;
 };

@@ -5,7 +5,6 @@
 #include "framework/controls/CodeCombo.h"
 #include "framework/grid/RealGrid.h"
 
-#include <QApplication>
 #include <QSignalBlocker>
 #include <QFrame>
 #include <QGridLayout>
@@ -22,7 +21,7 @@ const QString kStored = QStringLiteral("TEMP");
 } // namespace
 
 TfrmHGI010::TfrmHGI010(QWidget *parent)
-    : TfrmHZI000(QStringLiteral("frmHGI010"), parent)
+    : TRecordListScreen(QStringLiteral("frmHGI010"), parent)
     , edtCartNo(MakeEdit(panBody, QStringLiteral("edtCartNo"), 4))
     , edtCartName(MakeEdit(panBody, QStringLiteral("edtCartName"), 20))
     , cboRunYn(Named(new TCodeCombo(panBody), QStringLiteral("cboRunYn")))
@@ -33,8 +32,6 @@ TfrmHGI010::TfrmHGI010(QWidget *parent)
     buildGrid();
     buildBody();
     prcSaveData.setName(QStringLiteral("PR_HGI010_01"));
-    connect(rgrGrid, &TRealGrid::rowExit, this,
-            [this](int row) { RunHandler([&] { removeEmptyRowLeft(row); }); });
     SetSearchMode(true);
 }
 
@@ -95,34 +92,6 @@ void TfrmHGI010::bbtSearchClick()
     TfrmHZI000::bbtSearchClick();
 }
 
-void TfrmHGI010::removeEmptyRowLeft(int row)
-{
-    if (m_removing || isLoading() || row < 0 || row >= rgrGrid->rowCount())
-        return;
-    // Leaving for Cancel, Delete or Save: those buttons deal with the row themselves.
-    const QWidget *focus = QApplication::focusWidget();
-    if (focus == bbtCancel || focus == bbtDelete || focus == bbtSave)
-        return;
-    if (rgrGrid->isRowEmpty(row))
-        removeRowQuietly(row);
-}
-
-void TfrmHGI010::removeRowQuietly(int row)
-{
-    const bool wasRemoving = m_removing;
-    m_removing = true;
-    rgrGrid->removeRow(row);
-    m_removing = wasRemoving;
-}
-
-void TfrmHGI010::bbtAddClick()
-{
-    const int row = rgrGrid->currentRow();
-    if (row >= 0 && row < rgrGrid->rowCount() && rgrGrid->isRowEmpty(row))
-        return;
-    TfrmHZI000::bbtAddClick();
-}
-
 bool TfrmHGI010::SaveChanges()
 {
     // Empty rows are no carts; a new cart runs unless another flag was chosen.
@@ -134,18 +103,7 @@ bool TfrmHGI010::SaveChanges()
         if (rgrGrid->cell(r, QStringLiteral("RUN_YN")).isEmpty())
             rgrGrid->setCell(r, QStringLiteral("RUN_YN"), kRunning);
     }
-    return TfrmHZI000::SaveChanges();
-}
-
-void TfrmHGI010::bbtSaveClick()
-{
-    TfrmHZI000::bbtSaveClick();
-    if (!isSearchMode() && rgrGrid->rowCount() == 0) {
-        clearBoundFields();
-        const int row = rgrGrid->appendRow();
-        rgrGrid->setCurrentRow(row);
-        ShowCurrentRow();
-    }
+    return TRecordListScreen::SaveChanges();
 }
 
 void TfrmHGI010::ShowCurrentRow()

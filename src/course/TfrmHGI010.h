@@ -4,12 +4,12 @@
 // cart: it is typed on new rows only. Rows are saved through PR_HGI010_01, which refuses a
 // number already stored and a cart on a slot of a team still out today.
 
-#include "framework/TfrmHZI000.h"
+#include "course/TRecordListScreen.h"
 
 class QLineEdit;
 class TCodeCombo;
 
-class TfrmHGI010 : public TfrmHZI000
+class TfrmHGI010 : public TRecordListScreen
 {
     Q_OBJECT
 public:
@@ -23,16 +23,11 @@ public:
     static QString querySql();
 
     void bbtSearchClick() override;
-    void bbtSaveClick() override;
-    void bbtAddClick() override;
     bool SaveChanges() override;
     void ShowCurrentRow() override;
 
 private:
     void buildGrid();
     void buildBody();
-    void removeEmptyRowLeft(int row);
-    void removeRowQuietly(int row);
 
-    bool m_removing = false;
 };
