@@ -9,6 +9,7 @@ namespace server {
 
 void registerCashReceiptProcedures(db::ProcRegistry &registry);  // CashReceiptProcedures.cpp
 void registerSettlementProcedures(db::ProcRegistry &registry);  // SettlementProcedures.cpp
+void registerPostingProcedures(db::ProcRegistry &registry);  // PostingProcedures.cpp
 
 void registerProcedures(db::ProcRegistry &registry)
 {
@@ -26,6 +27,7 @@ void registerProcedures(db::ProcRegistry &registry)
     registerNoteProcedures(registry);
     registerScoreProcedures(registry);
     registerSettlementProcedures(registry);
+    registerPostingProcedures(registry);
 }
 
 } // namespace server
