@@ -37,6 +37,7 @@ void seedDemo(db::Database &db, const QDate &today)
     seedTournaments(db, today);
     seedCourseNotes(db, today);
     seedScores(db, today);
+    seedGiftCertificates(db, today);
 
     // The days: today and the six after it, each only once.
     const TeeCodes codes = teeCodes(db);

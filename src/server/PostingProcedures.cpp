@@ -2,6 +2,7 @@
 
 #include "server/FeeTax.h"
 #include "server/Numbers.h"
+#include "server/PostingRules.h"
 #include "core/Money.h"
 #include "core/Utils.h"
 
@@ -61,36 +62,6 @@ const QString kPos = QStringLiteral("01");
 [[noreturn]] void refuse(const QString &text)
 {
     throw db::DbError(text);
-}
-
-void advisoryLock(db::Database &db, const QString &key)
-{
-    if (!db.dialect().isPostgres())
-        return;
-    db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:LOCK_KEY))"),
-              {{QStringLiteral("LOCK_KEY"), key}});
-}
-
-// The day's status under a shared lock: the closing changes that row, so it waits for the
-// postings that read it open, and a posting after the closing sees it closed. A day without its
-// status row has nothing to lock, so PostgreSQL also takes the day's key shared
-// ("HC010MS|<date>"), for a closing that takes it exclusively.
-void requireOpenDay(db::Database &db, const QString &saleDate)
-{
-    if (db.dialect().isPostgres()) {
-        db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock_shared(hashtext(:DAY_KEY))"),
-                  {{QStringLiteral("DAY_KEY"), QStringLiteral("HC010MS|%1").arg(saleDate)}});
-    }
-    db::Query q(db);
-    q.setSql(QStringLiteral("SELECT CLOSE_YN FROM HC010MS WHERE SALE_DATE = :SALE_DATE%1")
-                 .arg(db.dialect().isPostgres() ? QStringLiteral(" FOR SHARE") : QString()));
-    q.bind(QStringLiteral("SALE_DATE"), saleDate);
-    q.open();
-    const bool closed = q.next() && q.value(0).trimmed() == QLatin1String("Y");
-    q.close();
-    if (closed)
-        refuse(QStringLiteral("%1은(는) 마감된 영업일자입니다. 정산 자료를 저장할 수 없습니다.")
-                   .arg(FormatYmd(saleDate)));
 }
 
 struct Visit

@@ -27,6 +27,7 @@
 //   HA080MS  gift-certificate uses of a bill
 //   HA081MS  group (event) post-pay ledger
 //   HA082MS  hotel folio / room-charge transfers
+//   HA083MS  the club's own gift certificates: face and remaining amounts
 //   HA015HS  fee-change history of a visit
 //   HA084MS  prepaid-card top-ups
 //   SM010MS  outbox of text messages (package meal coupons), taken by the sender
@@ -250,6 +251,8 @@ const SchemaTableDef kTables[] = {
      "RSV_NO,SEQ_NO", "", "DEPOSIT_DATE"},
     {"HA080MS", "SALE_DATE UPJANG_CODE POS_NO BILL_NO SEQ_NO:I PUB_NO PUB_KIND PUB_AMT:I USE_AMT:I",
      "SALE_DATE,UPJANG_CODE,POS_NO,BILL_NO,SEQ_NO", "", "PUB_NO"},
+    // Our own gift certificates: what each still pays (PR_HZI010_05 takes uses off it).
+    {"HA083MS", "PUB_NO PUB_KIND! FACE_AMT:I! REMAIN_AMT:I! ISSUE_DATE", "PUB_NO"},
     {"HA081MS", "SALE_DATE EVENT_NO SEQ_NO:I LOCKER_NO LOCKER_SEQ:I PAY_NO:I DEFERED_AMT:I REMARKS",
      "SALE_DATE,EVENT_NO,SEQ_NO", "", "EVENT_NO,SALE_DATE;SALE_DATE,LOCKER_NO,LOCKER_SEQ"},
     {"HA082MS",

@@ -80,6 +80,7 @@ const QList<SchemaStep> &schemaSteps()
         {7, "07-settings.sql", false},
         {8, "08-prepaid-topups.sql", false},
         {9, "09-settlement-marks.sql", false},
+        {10, "10-gift-certificates.sql", false},
     };
     return list;
 }

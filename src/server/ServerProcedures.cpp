@@ -10,6 +10,7 @@ namespace server {
 void registerCashReceiptProcedures(db::ProcRegistry &registry);  // CashReceiptProcedures.cpp
 void registerSettlementProcedures(db::ProcRegistry &registry);  // SettlementProcedures.cpp
 void registerPostingProcedures(db::ProcRegistry &registry);  // PostingProcedures.cpp
+void registerTenderProcedures(db::ProcRegistry &registry);  // TenderProcedures.cpp
 
 void registerProcedures(db::ProcRegistry &registry)
 {
@@ -28,6 +29,7 @@ void registerProcedures(db::ProcRegistry &registry)
     registerScoreProcedures(registry);
     registerSettlementProcedures(registry);
     registerPostingProcedures(registry);
+    registerTenderProcedures(registry);
 }
 
 } // namespace server

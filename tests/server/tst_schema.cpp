@@ -319,6 +319,7 @@ const struct
     {7, "1b07432e2156aeca55da7b98be45028fbff58572b964822eabb279f3b3b1c63b"},
     {8, "6a39bab879bf90fcccedaa3151001cd12be40184a2b6dcc86c9ac1d6094188d3"},
     {9, "2e9f2fc7dcf6023f8e01ce86cd0444df36b25026e174645e44c1ab6fbc8e5124"},
+    {10, "1f561b6ccc0055925759e8379075f939f44cc92dbf49912b85a7691acd19b63b"},
 };
 
 }  // namespace
@@ -472,12 +473,12 @@ void TestSchema::upgradeCreatesEveryObject()
     QCOMPARE(catalogObjects(), expected);
     QCOMPARE(expected.removeDuplicates(), qsizetype(0));
 
-    // 58 tables and 6 views the screens name, 12 of our own, 4 fee tables and the two
+    // 58 tables and 6 views the screens name, 13 of our own, 4 fee tables and the two
     // bookkeeping tables (the version and the number counters).
     int views = 0;
     for (const QString &o : expected) views += server::isSchemaView(o) ? 1 : 0;
     QCOMPARE(views, 6);
-    QCOMPARE(expected.size(), qsizetype(58 + 6 + 12 + 4 + 2));
+    QCOMPARE(expected.size(), qsizetype(58 + 6 + 13 + 4 + 2));
 
     // The charge kinds and taxes a new database starts with carry the time their step ran.
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM HK030MS WHERE LENGTH(U_DATE) = 14")), 17);

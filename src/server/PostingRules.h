@@ -1,0 +1,22 @@
+#pragma once
+// Rules every posting procedure shares (PostingProcedures.cpp, TenderProcedures.cpp).
+
+#include <QString>
+
+namespace db { class Database; }
+
+namespace server {
+
+// The day's status under a shared lock: the daily closing changes that row, so it waits for the
+// postings that read it open, and a posting after the closing sees it closed. A day without its
+// status row has nothing to lock, so PostgreSQL also takes the day's key shared
+// ("HC010MS|<date>"), for a closing that takes it exclusively. Returns the refusal for a
+// closed day, "" for an open one.
+QString closedDayRefusal(db::Database &db, const QString &saleDate);
+// The same, throwing db::DbError with the refusal.
+void requireOpenDay(db::Database &db, const QString &saleDate);
+// A transaction-scoped exclusive lock on a key (PostgreSQL; SQLite's writer already
+// serializes).
+void advisoryLock(db::Database &db, const QString &key);
+
+} // namespace server
