@@ -899,12 +899,13 @@ QList<qint64> greenFeeParts(db::Database &db, const Visit &v, qint64 payNo,
     for (const QString &l : lockerNoPlus.split(u',', Qt::SkipEmptyParts))
         lockers << l.trimmed();
     Params p = v.key();
-    p.insert(QStringLiteral("PAY_NO"), QString::number(payNo));
     QStringList binds;
     for (int i = 0; i < lockers.size(); ++i) {
         p.insert(QStringLiteral("L%1").arg(i), lockers.at(i));
         binds << QStringLiteral(":L%1").arg(i);
     }
+    if (!binds.isEmpty())
+        p.insert(QStringLiteral("PAY_NO"), QString::number(payNo));
     const QString merged =
         binds.isEmpty()
             ? QString()

@@ -762,6 +762,9 @@ void TestPostingProcedures::receiptItems_data()
     QTest::addColumn<qint64>("entr");
     QTest::addColumn<QString>("items");
 
+    QTest::newRow("no merged lockers") << "" << qint64(90000)
+                                       << "그린피=63000 특소세=12000 교육세=3600 농특세=3600 "
+                                          "체육기금=1500 이용료부가세=6300";
     QTest::newRow("own fee") << "101" << qint64(90000)
                              << "그린피=63000 특소세=12000 교육세=3600 농특세=3600 체육기금=1500 "
                                 "이용료부가세=6300";
