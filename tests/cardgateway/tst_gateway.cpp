@@ -23,10 +23,34 @@ QByteArray readAll(const QString &path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// A value of the [Approval] section, read from the file as it is now. (QSettings keeps a
+// parsed copy per file and may hand back the old values when the file was rewritten to the same
+// size within its timestamp's resolution.)
 QString iniValue(const QString &path, const QString &key)
 {
-    QSettings ini(path, QSettings::IniFormat);
-    return ini.value(QStringLiteral("Approval/") + key).toString();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    bool inSection = false;
+    for (const QString &raw : QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))) {
+        const QString line = raw.trimmed();
+        if (line.startsWith(QLatin1Char('['))) {
+            inSection = line == QLatin1String("[Approval]");
+            continue;
+        }
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (!inSection || eq < 0 || line.left(eq).trimmed() != key)
+            continue;
+        QString value = line.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"'))
+            && value.endsWith(QLatin1Char('"'))) {
+            value = value.mid(1, value.size() - 2);
+            value.replace(QStringLiteral("\\\""), QStringLiteral("\""));
+            value.replace(QStringLiteral("\\\\"), QStringLiteral("\\"));
+        }
+        return value;
+    }
+    return {};
 }
 
 } // namespace
