@@ -2,7 +2,7 @@
 // "스코어카드 등록": one member's scorecard of one playing day (HD010MS). The search panel takes
 // the date and the member (F1 or the button beside the number opens the visitor-member search);
 // the card shows the strokes of the nine holes of the course played first ("IN 코스") and of the
-// course played second ("OUT 코스"), the par of each hole from the course specifications
+// course played second ("OUT 코스"), the par of each hole from the course particulars
 // (HF010MS) in the row "기준", the strokes over par per hole ("OVER타수" = strokes - par) and
 // the totals. A card not stored yet reads as zeros on the first and second course of the list.
 // Save stores the card (PR_HCI020_01 "1", created or replaced), "삭제(F9)" deletes it ("3");

@@ -3,7 +3,7 @@
 // tournament's name and date (F1 or the button beside the name opens the tournament search;
 // typing a name empties the date). The list holds one row per participant; the entry fields
 // at the right show the participant and, for the nine holes of the IN and of the OUT course,
-// the par ("기준", from the course specifications), the strokes ("PAR") and the strokes under
+// the par ("기준", from the course particulars), the strokes ("PAR") and the strokes under
 // par ("OVER타" = par - strokes), each with its total. The row's totals (IN, OUT, TOT) are
 // computed whenever a field is stored into it. Save stores the tournament with its two courses
 // (PR_HCI040_01, on every confirmed save), then the changed rows (PR_HCI040_02), in one

@@ -20,9 +20,9 @@ const QString kStored = QStringLiteral("TEMP");
 
 } // namespace
 
-const QList<TfrmHFI010::SpecColumn> &TfrmHFI010::specColumns()
+const QList<TfrmHFI010::HoleColumn> &TfrmHFI010::holeColumns()
 {
-    static const QList<SpecColumn> columns{
+    static const QList<HoleColumn> columns{
         {"HOLE", u"홀번호", 1},
         {"PAR", u"PAR", 2},
         {"YDS", u"길이(YDA)", 4},
@@ -78,7 +78,7 @@ QString TfrmHFI010::fieldNameOf(const QString &column)
 TfrmHFI010::TfrmHFI010(QWidget *parent)
     : TRecordListScreen(QStringLiteral("frmHFI010"), parent)
     , cboCourse(Named(new TCodeCombo(panSearch), QStringLiteral("cboCourse")))
-    , pgcSpec(Named(new QTabWidget(panBody), QStringLiteral("pgcSpec")))
+    , pgcHole(Named(new QTabWidget(panBody), QStringLiteral("pgcHole")))
     , rgrPhoto(Named(new TRealGrid, QStringLiteral("rgrPhoto")))
     , imgPhoto(Named(new QLabel, QStringLiteral("imgPhoto")))
 {
@@ -108,7 +108,7 @@ void TfrmHFI010::buildSearchPanel()
 void TfrmHFI010::buildGrid()
 {
     QList<TRealColumn> columns;
-    for (const SpecColumn &c : specColumns()) {
+    for (const HoleColumn &c : holeColumns()) {
         const QString field = QLatin1String(c.field);
         TRealColumn column(field, QString::fromUtf16(c.title), field == QLatin1String("HOLE") ? 50
                                                                                             : 70);
@@ -128,21 +128,21 @@ void TfrmHFI010::buildBody()
 {
     auto outer = new QVBoxLayout(panBody);
     outer->setContentsMargins(4, 4, 4, 4);
-    outer->addWidget(pgcSpec);
+    outer->addWidget(pgcHole);
 
     // "제원": every column of the hole, in two columns of caption and field.
-    auto spec = new QWidget;
-    spec->setObjectName(QStringLiteral("tabSpec"));
-    auto grid = new QGridLayout(spec);
+    auto sheet = new QWidget;
+    sheet->setObjectName(QStringLiteral("tabHole"));
+    auto grid = new QGridLayout(sheet);
     grid->setContentsMargins(8, 8, 8, 8);
     grid->setHorizontalSpacing(6);
     grid->setVerticalSpacing(3);
-    const int half = int((specColumns().size() + 1) / 2);
+    const int half = int((holeColumns().size() + 1) / 2);
     int index = 0;
-    for (const SpecColumn &c : specColumns()) {
+    for (const HoleColumn &c : holeColumns()) {
         const QString column = QLatin1String(c.field);
         const QString title = QString::fromUtf16(c.title);
-        auto edit = Named(new TNumEdit(spec), fieldNameOf(column));
+        auto edit = Named(new TNumEdit(sheet), fieldNameOf(column));
         edit->setMaxLength(c.length);
         edit->setRange(0, 9999999);
         bindField(edit, title);
@@ -161,12 +161,12 @@ void TfrmHFI010::buildBody()
             caption = QStringLiteral("%1 (%2)").arg(title, tees.value(column));
         const int r = index % half;
         const int c0 = (index / half) * 2;
-        grid->addWidget(MakeCaption(spec, caption), r, c0);
+        grid->addWidget(MakeCaption(sheet, caption), r, c0);
         grid->addWidget(edit, r, c0 + 1);
         ++index;
     }
     grid->setRowStretch(half, 1);
-    pgcSpec->addTab(spec, QStringLiteral("제원"));
+    pgcHole->addTab(sheet, QStringLiteral("제원"));
 
     // "사진": a list and a picture that nothing is bound to.
     auto photo = new QWidget;
@@ -182,13 +182,13 @@ void TfrmHFI010::buildBody()
     imgPhoto->setFrameShape(QFrame::Box);
     imgPhoto->setMinimumHeight(200);
     photoLayout->addWidget(imgPhoto, 2);
-    pgcSpec->addTab(photo, QStringLiteral("사진"));
+    pgcHole->addTab(photo, QStringLiteral("사진"));
 }
 
 QString TfrmHFI010::querySql()
 {
     QStringList fields;
-    for (const SpecColumn &c : specColumns())
+    for (const HoleColumn &c : holeColumns())
         fields << QLatin1String(c.field);
     return QStringLiteral("SELECT %1 FROM HF010MS WHERE COURSE_GUBUN = :COURSE_GUBUN "
                           "ORDER BY HOLE")

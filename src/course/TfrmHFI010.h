@@ -1,5 +1,5 @@
 #pragma once
-// "코스제원등록": the specification of each hole of one course (HF010MS): par, length, the
+// "코스제원등록": the particulars of each hole of one course (HF010MS): par, length, the
 // areas of greens, tees, fairway, rough, bunkers and pond, and the equipment on the hole. The
 // course is chosen in the search panel (`cboCourse`, course codes "C0101"); the list holds its
 // holes in order and the tab "제원" edits the current one. The hole number is the key of a
@@ -24,18 +24,18 @@ public:
     explicit TfrmHFI010(QWidget *parent = nullptr);
 
     TCodeCombo *const cboCourse;
-    QTabWidget *const pgcSpec;
+    QTabWidget *const pgcHole;
     TRealGrid *const rgrPhoto;
     QLabel *const imgPhoto;
 
-    struct SpecColumn
+    struct HoleColumn
     {
         const char *field;      // HF010MS column
         const char16_t *title;  // list heading and entry field hint
         int length;             // characters of the entry field
     };
     // The forty columns of a hole, in the order of the table (HOLE first).
-    static const QList<SpecColumn> &specColumns();
+    static const QList<HoleColumn> &holeColumns();
     // The entry field of a column ("wne" + the column name in camel case: wneGreenColArea).
     static QString fieldNameOf(const QString &column);
     TNumEdit *field(const QString &column) const;

@@ -4,7 +4,7 @@
 
 #include <QHash>
 
-// The equipment masters: the carts (PR_HGI010_01, HG010MS) and the specification of each hole
+// The equipment masters: the carts (PR_HGI010_01, HG010MS) and the particulars of each hole
 // of each course (PR_HFI010_01, HF010MS). Both are saved row by row with AEDITSTATUS "1"
 // changed, "2" new, "3" deleted.
 //
@@ -164,10 +164,10 @@ void registerCartProcedure(db::ProcRegistry &registry)
     });
 }
 
-// --- Course specifications
+// --- Course particulars
 
 // The numeric columns after HOLE, in the order of the table.
-const char *const kSpecColumns[] = {
+const char *const kHoleColumns[] = {
     "PAR",          "YDS",          "AREA1",        "AREA2",          "GREEN_AREA",
     "GREEN_COL_AREA", "TEE_AREA_TOT", "TEE_YDS1",   "TEE_YDS2",       "TEE_YDS3",
     "TEE_YDS4",     "TEE_AREA1",    "TEE_AREA2",    "TEE_AREA3",      "TEE_AREA4",
@@ -178,13 +178,13 @@ const char *const kSpecColumns[] = {
     "TOP_QTY",      "MAP_QTY",      "WASH_QTY",     "TONG_QTY",
 };
 
-void registerSpecProcedure(db::ProcRegistry &registry)
+void registerHoleProcedure(db::ProcRegistry &registry)
 {
     db::ProcDecl p(QStringLiteral("PR_HFI010_01"));
     const db::InParam course = p.in("ACOURSE_GUBUN");
     const db::InParam hole = p.in("AHOLE");
     QList<QPair<QString, db::InParam>> numbers;
-    for (const char *column : kSpecColumns)
+    for (const char *column : kHoleColumns)
         numbers.append({QLatin1String(column),
                         p.in(QStringLiteral("A%1").arg(QLatin1String(column)).toLatin1().constData())});
     p.in("AU_EMP_NO");
@@ -280,7 +280,7 @@ void registerSpecProcedure(db::ProcRegistry &registry)
 void registerCourseRecordProcedures(db::ProcRegistry &registry)
 {
     registerCartProcedure(registry);
-    registerSpecProcedure(registry);
+    registerHoleProcedure(registry);
 }
 
 } // namespace server

@@ -43,7 +43,7 @@ void seedLockers(db::Database &db)
 
 void seedCourse(db::Database &db, Rng &rng)
 {
-    // The holes of both courses with their specification: length from the back tee, the
+    // The holes of both courses with their particulars: length from the back tee, the
     // other tees shorter, areas in square metres (and pyeong), the bunkers and the equipment.
     Inserter holes(db, QStringLiteral("HF010MS"),
                    {QStringLiteral("COURSE_GUBUN"), QStringLiteral("HOLE"),

@@ -14,7 +14,7 @@
 
 #include <memory>
 
-// The cart screen and the course specification screen: search, edit, new rows, delete, save,
+// The cart screen and the course particulars screen: search, edit, new rows, delete, save,
 // the key fields locked on stored rows, a refused save that writes nothing, and the empty row
 // left after a save that empties the list.
 
@@ -30,8 +30,8 @@ private slots:
     void cartKeyLockedOnStoredRows();
     void duplicateCartRefused();
     void cartListEmptiedKeepsEntryRow();
-    void courseSpecs_data();
-    void courseSpecs();
+    void courseHoles_data();
+    void courseHoles();
     void holeAddedUnderSearchedCourse();
 
 private:
@@ -169,7 +169,7 @@ void TestCourseRecords::cartListEmptiedKeepsEntryRow()
     QVERIFY(form.edtCartNo->text().isEmpty());
 }
 
-void TestCourseRecords::courseSpecs_data()
+void TestCourseRecords::courseHoles_data()
 {
     QTest::addColumn<QString>("course");
     QTest::addColumn<QStringList>("holes");
@@ -177,7 +177,7 @@ void TestCourseRecords::courseSpecs_data()
     QTest::newRow("course without holes") << "OC" << QStringList{""};
 }
 
-void TestCourseRecords::courseSpecs()
+void TestCourseRecords::courseHoles()
 {
     QFETCH(QString, course);
     QFETCH(QStringList, holes);
@@ -187,7 +187,7 @@ void TestCourseRecords::courseSpecs()
     QCOMPARE(form.windowTitle(), QStringLiteral("코스제원등록"));
     QCOMPARE(form.cboCourse->value(), QStringLiteral("IC"));
     QCOMPARE(form.rgrGrid->columnTitle(0), QStringLiteral("홀번호"));
-    QCOMPARE(TfrmHFI010::specColumns().size(), 40);
+    QCOMPARE(TfrmHFI010::holeColumns().size(), 40);
     QCOMPARE(form.field(QStringLiteral("HOLE"))->maxLength(), 1);
     form.cboCourse->setValue(course);
     form.bbtSearch->click();

@@ -215,7 +215,7 @@ void TestScores::scorecardCourses_data()
     QTest::addColumn<int>("outParTotal");
     QTest::addColumn<int>("firstOver");   // IN hole 1 played in 100 strokes
     QTest::newRow("stored courses swapped") << "OC" << "IC" << 36 << 36 << 96;
-    QTest::newRow("course without specifications") << "EC" << "OC" << 0 << 36 << 100;
+    QTest::newRow("course without particulars") << "EC" << "OC" << 0 << 36 << 100;
 }
 
 void TestScores::scorecardCourses()

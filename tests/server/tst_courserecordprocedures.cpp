@@ -6,7 +6,7 @@
 
 #include <QtTest>
 
-// The carts (PR_HGI010_01) and the hole specifications (PR_HFI010_01): rows added, changed and
+// The carts (PR_HGI010_01) and the hole particulars (PR_HFI010_01): rows added, changed and
 // deleted; the refusals (nothing written, a Korean message); keys that stay as stored; a cart
 // on a team still out today that cannot be deleted; two desks adding one cart number at once.
 
