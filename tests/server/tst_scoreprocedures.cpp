@@ -43,6 +43,7 @@ private slots:
     void golfRecordRefused_data();
     void golfRecordRefused();
     void twoDesksAddGolfRecords();
+    void twoDesksSaveOneCard();
 
     void tournamentStoredOnEverySave();
     void resultTotals_data();
@@ -300,6 +301,40 @@ void TestScoreProcedures::twoDesksAddGolfRecords()
     QCOMPARE(column("SELECT COUNT(*), COUNT(DISTINCT SEQ_NO), MIN(SEQ_NO), MAX(SEQ_NO) "
                     "FROM HD020MS"),
              QStringLiteral("%1:%1:1:%1").arg(2 * rounds));
+}
+
+// Two desks saving the same member's card of one day at once: both go through (a save replaces
+// the card), and the one card left is one desk's whole card, never holes of both.
+void TestScoreProcedures::twoDesksSaveOneCard()
+{
+    const db::ConnectTarget target = TestDb::targetOf(m_db);
+    const int rounds = race::rounds();
+    for (int r = 0; r < rounds; ++r) {
+        QSemaphore ready, go;
+        auto work = [](const QString &strokes) {
+            return [strokes](db::Database &db) {
+                Params p{{"AGAME_DATE", kDay}, {"AMEMBER_NO", "00123"},
+                         {"AMEMBER_NAME", "홍길동"}, {"AIN_COURSE_GUBUN", "IC"},
+                         {"AOUT_COURSE_GUBUN", "OC"}, {"AEDITSTATUS", "1"}};
+                for (int h = 1; h <= 9; ++h) {
+                    p.insert(QStringLiteral("AIN_HOLE_%1").arg(h), strokes);
+                    p.insert(QStringLiteral("AOUT_HOLE_%1").arg(h), strokes);
+                }
+                return race::call(db, QStringLiteral("PR_HCI020_01"), p);
+            };
+        };
+        Desk a(target, 0, ready, go, work(QStringLiteral("4")));
+        Desk b(target, 1, ready, go, work(QStringLiteral("6")));
+        QVERIFY(race::runTogether(ready, go, {&a, &b}));
+        QVERIFY2(a.failure.isEmpty(), qPrintable(a.failure));
+        QVERIFY2(b.failure.isEmpty(), qPrintable(b.failure));
+        QCOMPARE(a.refusal, QString());
+        QCOMPARE(b.refusal, QString());
+        const QString card = column("SELECT COUNT(*), MIN(IN_HOLE_1), MAX(OUT_HOLE_9) "
+                                    "FROM HD010MS");
+        QVERIFY2(card == QLatin1String("1:4:4") || card == QLatin1String("1:6:6"),
+                 qPrintable(card));
+    }
 }
 
 // --- Tournaments
