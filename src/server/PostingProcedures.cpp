@@ -1,5 +1,6 @@
 #include "core/Procedures.h"
 
+#include "server/FeePosting.h"
 #include "server/FeeTax.h"
 #include "server/Numbers.h"
 #include "server/PostingRules.h"
@@ -26,15 +27,28 @@
 //   line has one mirror in IA020MS under business place "2001", POS "01", bill key locker +
 //   sequence + "D"/"P" and PAY_SEQ = the line's SEQ_NO.
 // - Who says "paid": only the bill line. PR_HAI030_02 writes the line and sets the visit's
-//   PAY_YN from APAY_YN; PR_HAI030_01 only stamps the visit's open charges as taken into a
-//   settlement (HA020MS.PREPAY_GUBUN 'D') and never means paid. A paid line never moves to
-//   another bill number.
+//   PAY_YN from APAY_YN. A charge is on one side: deferred 'D' (as the fee posting writes it,
+//   settled here) or prepaid 'P'. PR_HAI030_01 "1" puts a charge without a side on the
+//   deferred side and never means paid; its cancellations leave the charges deferred, open
+//   again on the unpaid visit. A paid line never moves to another bill number.
 // - Prepaid: PR_HAI020_02 "1" marks the flagged kinds of the visit's charges prepaid ('P') and
 //   sets the visit's PREPAY_TIME, only when it writes the line as paid; "2" (PR_HAI020_01 or
-//   PR_HAI020_02) returns every prepaid charge of the visit and clears the time, whatever kinds
-//   are flagged now.
+//   PR_HAI020_02) returns every prepaid charge of the visit to the deferred side and clears the
+//   time, whatever kinds are flagged now.
+// - Only the cashier who holds the visit writes its bill: PR_HAI030_02 writes a line ("1") or
+//   cancels one ("3") only for a visit that carries the caller's in-settlement mark (HA090MS,
+//   PR_HAI030_06: same employee and workstation, taken by the fee settlement HAI030 or an old
+//   row without a screen; a mark of the settlement inquiry HAS030 does not count), and cancels a
+//   whole bill ("2") only when the caller holds every visit on it. The mark is checked under the
+//   visit's lock, before the first write.
 // - Cancellation removes together what refers to each other: a bill's lines, its tender lines
-//   and their mirrors, and its visits' receipt items; the visits fall back to open.
+//   and their mirrors, and its visits' receipt items; the visits fall back to open. "2" takes
+//   the whole bill (a bill already gone is no error: the screen calls it for every row). "3"
+//   takes one visit's line with the visit's own tender lines and receipt items; when that line
+//   is the target of a merge (LOCKER_NO_PLUS, comma-joined locker numbers) the lines of the
+//   lockers merged into it on the same bill go too, with theirs, and their charges are no
+//   longer stamped. What stays of the bill must still cover its tenders, else "3" is refused and
+//   the whole bill has to be cancelled. PR_HAI030_03 "2"/"3" removes a visit's tender lines.
 // - Locks, in this order: the day's status row (HC010MS, shared; the closing updates it), the
 //   visit, the bill, the reservation of a deposit. PostgreSQL takes transaction-scoped advisory
 //   locks on those keys; on SQLite the write transaction holds the file. Every refusal is found
@@ -42,6 +56,9 @@
 // - Receipt items (PR_HAI030_05) are rebuilt from the visit's paid line: the green fee it pays is
 //   split into the taxes of the green-fee rows (HA020MS) of every locker merged into the line, in
 //   proportion (1/N and merges alike), to the won, so the items add up to the line exactly.
+// - Beside the bill: PR_HAI030_07 stores the team's remarks on every visit of the team
+//   (HA010MS.REMARKS), PR_HAI030_08 posts, removes or records the visit's card discount through
+//   FeePosting.h, under the visit's lock on an open day.
 // - Every call runs in the caller's transaction; the line numbers (SEQ_NO, PAY_SEQ, ITEM_SEQ)
 //   come from the allocator (server/Numbers.h), bill numbers from its nextBillNo on the
 //   dialog's side; a bill whose last line is removed gives its register row back.
@@ -58,6 +75,7 @@ const QString kCancelLine = QStringLiteral("3");
 const QString kDeposit = QStringLiteral("440");
 const QString kUpjang = QStringLiteral("2001");
 const QString kPos = QStringLiteral("01");
+const QString kFeeSettlement = QStringLiteral("HAI030");
 
 [[noreturn]] void refuse(const QString &text)
 {
@@ -83,6 +101,23 @@ struct Visit
 const QString kVisitWhere =
     QStringLiteral("SALE_DATE = :SALE_DATE AND LOCKER_NO = :LOCKER_NO AND LOCKER_SEQ = :LOCKER_SEQ");
 
+// Locks the visit (after the day) and reads its reservation. Refuses an unknown visit.
+void lockVisit(db::Database &db, Visit &v)
+{
+    advisoryLock(db, QStringLiteral("HA010MS|%1|%2|%3").arg(v.saleDate, v.lockerNo, v.seqText()));
+    db::Query q(db);
+    q.setSql(QStringLiteral("SELECT RSV_NO FROM HA010MS WHERE %1%2")
+                 .arg(kVisitWhere, db.dialect().forUpdate()));
+    const Params key = v.key();
+    for (auto it = key.begin(); it != key.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    if (!q.next())
+        refuse(QStringLiteral("내장객 정보가 없습니다. (%1 %2)").arg(FormatYmd(v.saleDate), v.text()));
+    v.rsvNo = q.value(0).trimmed();
+    q.close();
+}
+
 // Checks the call's visit and the day, then locks the visit. Refuses an unknown visit.
 Visit openVisit(db::ProcCall &call, const db::InParam &date, const db::InParam &locker,
                 const db::InParam &seq)
@@ -96,19 +131,47 @@ Visit openVisit(db::ProcCall &call, const db::InParam &date, const db::InParam &
     if (v.lockerNo.isEmpty() || v.lockerSeq < 1)
         refuse(QStringLiteral("락카번호와 순번을 정확히 입력하십시오. (%1)").arg(v.text()));
     requireOpenDay(db, v.saleDate);
-    advisoryLock(db, QStringLiteral("HA010MS|%1|%2|%3").arg(v.saleDate, v.lockerNo, v.seqText()));
-    db::Query q(db);
-    q.setSql(QStringLiteral("SELECT RSV_NO FROM HA010MS WHERE %1%2")
-                 .arg(kVisitWhere, db.dialect().forUpdate()));
-    const Params key = v.key();
-    for (auto it = key.begin(); it != key.end(); ++it)
-        q.bind(it.key(), it.value());
-    q.open();
-    if (!q.next())
-        refuse(QStringLiteral("내장객 정보가 없습니다. (%1 %2)").arg(FormatYmd(v.saleDate), v.text()));
-    v.rsvNo = q.value(0).trimmed();
-    q.close();
+    lockVisit(db, v);
     return v;
+}
+
+// The caller's own in-settlement mark of the visit (PR_HAI030_06): same employee and
+// workstation, taken by the fee settlement (rows from before PROGRAM_ID count as the
+// settlement's). A mark only the inquiry holds does not let anyone write a bill.
+bool holdsMark(db::ProcCall &call, const Visit &v)
+{
+    Params p = v.key();
+    p.insert(QStringLiteral("U_EMP_NO"), call.empNo());
+    p.insert(QStringLiteral("U_IP"), call.ip());
+    p.insert(QStringLiteral("PROGRAM_ID"), kFeeSettlement);
+    return TextToInt64(call.db().scalar(
+               QStringLiteral("SELECT COUNT(*) FROM HA090MS WHERE %1 AND U_EMP_NO = :U_EMP_NO "
+                              "AND U_IP = :U_IP AND COALESCE(PROGRAM_ID, '') IN ('', :PROGRAM_ID)")
+                   .arg(kVisitWhere),
+               p))
+           > 0;
+}
+
+void requireMark(db::ProcCall &call, const Visit &v)
+{
+    if (!holdsMark(call, v))
+        refuse(QStringLiteral("%1번 락카는 이 화면에서 정산중으로 등록되어 있지 않습니다. "
+                              "다시 조회하십시오.")
+                   .arg(v.text()));
+}
+
+// A mark of the visit held by anyone but the caller (employee or workstation differ).
+QString otherMarkHolder(db::ProcCall &call, const Visit &v)
+{
+    Params p = v.key();
+    p.insert(QStringLiteral("U_EMP_NO"), call.empNo());
+    p.insert(QStringLiteral("U_IP"), call.ip());
+    return call.db()
+        .scalar(QStringLiteral("SELECT MIN(U_IP) FROM HA090MS WHERE %1 AND (COALESCE(U_EMP_NO, "
+                               "'') <> :U_EMP_NO OR COALESCE(U_IP, '') <> :U_IP)")
+                    .arg(kVisitWhere),
+                p)
+        .trimmed();
 }
 
 QString editStatusOf(const db::ProcCall &call, const db::InParam &status, const QStringList &allowed)
@@ -272,7 +335,7 @@ void setVisitPaid(db::ProcCall &call, const Visit &v, const QString &payYn)
 void returnPrepaid(db::ProcCall &call, const Visit &v)
 {
     db::Database &db = call.db();
-    db.exec(QStringLiteral("UPDATE HA020MS SET PREPAY_GUBUN = NULL WHERE %1 AND PREPAY_GUBUN = 'P'")
+    db.exec(QStringLiteral("UPDATE HA020MS SET PREPAY_GUBUN = 'D' WHERE %1 AND PREPAY_GUBUN = 'P'")
                 .arg(kVisitWhere),
             v.key());
     db.exec(QStringLiteral("UPDATE HA010MS SET PREPAY_TIME = NULL WHERE %1").arg(kVisitWhere),
@@ -433,9 +496,13 @@ void checkDeposit(db::Database &db, const Visit &v, const QString &remarks, qint
 void postTender(db::ProcCall &call, const TenderParams &t, const BillKind &kind)
 {
     db::Database &db = call.db();
-    const QString status = editStatusOf(call, t.editStatus, {kSave, kCancelBill});
+    // Settlement tenders go with a whole bill ("2") or with one locker's line ("3") alike.
+    const QString status =
+        editStatusOf(call, t.editStatus,
+                     &kind == &kSettlement ? QStringList{kSave, kCancelBill, kCancelLine}
+                                           : QStringList{kSave, kCancelBill});
     const Visit v = openVisit(call, t.saleDate, t.lockerNo, t.lockerSeq);
-    if (status == kCancelBill) {
+    if (status != kSave) {
         removeTenders(db, kind, kVisitWhere, v.key());
         return;
     }
@@ -549,6 +616,97 @@ const Column kLineTexts[] = {
     {"ACOME_TIME", "COME_TIME", ""},
 };
 
+// The lockers a merge target's LOCKER_NO_PLUS names (comma-joined), its own locker left out.
+QStringList mergedLockers(const QString &lockerNoPlus, const QString &own)
+{
+    QStringList lockers;
+    for (const QString &l : lockerNoPlus.split(u',', Qt::SkipEmptyParts)) {
+        const QString locker = l.trimmed();
+        if (!locker.isEmpty() && locker != own && !lockers.contains(locker))
+            lockers << locker;
+    }
+    return lockers;
+}
+
+// Mode "3": one visit's line leaves its bill. With it go the visit's tender lines (and their
+// mirrors) and receipt items, and, when the line is the target of a merge, the lines of the
+// lockers merged into it on the same bill with theirs; every visit concerned is open again.
+// The rest of the bill must still cover its tenders, else the whole bill has to be cancelled.
+void cancelLine(db::ProcCall &call, const Visit &v)
+{
+    db::Database &db = call.db();
+    const std::optional<Line> line = lineOf(db, v, kSettlement);
+    if (!line)
+        return;
+    const QString lockerNoPlus =
+        db.scalar(QStringLiteral("SELECT LOCKER_NO_PLUS FROM HA070MS WHERE %1").arg(kVisitWhere),
+                  v.key());
+    QList<Visit> removed{v};
+    const QStringList lockers = mergedLockers(lockerNoPlus, v.lockerNo);
+    if (!lockers.isEmpty()) {
+        Params p = v.key();
+        p.insert(QStringLiteral("PAY_NO"), QString::number(line->payNo));
+        QStringList binds;
+        for (int i = 0; i < lockers.size(); ++i) {
+            p.insert(QStringLiteral("L%1").arg(i), lockers.at(i));
+            binds << QStringLiteral(":L%1").arg(i);
+        }
+        db::Query q(db);
+        q.setSql(QStringLiteral("SELECT LOCKER_NO, LOCKER_SEQ FROM HA070MS WHERE SALE_DATE = "
+                                ":SALE_DATE AND PAY_NO = :PAY_NO AND LOCKER_NO IN (%1) AND NOT "
+                                "(LOCKER_NO = :LOCKER_NO AND LOCKER_SEQ = :LOCKER_SEQ) "
+                                "ORDER BY LOCKER_NO, LOCKER_SEQ")
+                     .arg(binds.join(QStringLiteral(", "))));
+        for (auto it = p.begin(); it != p.end(); ++it)
+            q.bind(it.key(), it.value());
+        q.open();
+        while (q.next())
+            removed.append({v.saleDate, q.value(0), TextToInt64(q.value(1)), {}});
+        q.close();
+        // The merged visits change as much as the target: locked and held by the caller too.
+        for (int i = 1; i < removed.size(); ++i) {
+            lockVisit(db, removed[i]);
+            requireMark(call, removed.at(i));
+        }
+    }
+    lockBill(db, v.saleDate, kSettlement, line->payNo);
+
+    const BillSums sums = billSums(db, v.saleDate, kSettlement, line->payNo);
+    qint64 paidGone = 0;
+    qint64 tenderedGone = 0;
+    for (const Visit &r : removed) {
+        Params p = r.key();
+        p.insert(QStringLiteral("PAY_NO"), QString::number(line->payNo));
+        paidGone += TextToInt64(db.scalar(
+            QStringLiteral("SELECT COALESCE(SUM(PAY_TOT_AMT), 0) FROM HA070MS WHERE %1 AND "
+                           "PAY_NO = :PAY_NO AND PAY_YN = 'Y'")
+                .arg(kVisitWhere),
+            p));
+        tenderedGone += TextToInt64(db.scalar(
+            QStringLiteral("SELECT COALESCE(SUM(PAY_AMT), 0) FROM HA050MS WHERE %1 AND "
+                           "PAY_NO = :PAY_NO")
+                .arg(kVisitWhere),
+            p));
+    }
+    const qint64 paidLeft = sums.paidTotal - paidGone;
+    const qint64 tenderedLeft = sums.tendered - tenderedGone;
+    if (tenderedLeft > paidLeft)
+        refuse(QStringLiteral("%1번 락카만 취소하면 정산번호 %2에 입금액 %3원이 남은 정산금액 "
+                              "%4원보다 많아집니다. 정산 전체를 취소하십시오.")
+                   .arg(v.text())
+                   .arg(line->payNo)
+                   .arg(money::format(tenderedLeft), money::format(paidLeft)));
+
+    for (int i = 0; i < removed.size(); ++i) {
+        const Visit &r = removed.at(i);
+        removeTenders(db, kSettlement, kVisitWhere, r.key());
+        db.exec(QStringLiteral("DELETE FROM HA070MS WHERE %1").arg(kVisitWhere), r.key());
+        setVisitPaid(call, r, QStringLiteral("N"));
+        removeReceiptItems(db, r);
+    }
+    releaseBillNo(db, v.saleDate, kSettlement, line->payNo);
+}
+
 void registerBillLine(db::ProcRegistry &registry)
 {
     db::ProcDecl p(QStringLiteral("PR_HAI030_02"), db::ProcKind::Write);
@@ -580,26 +738,20 @@ void registerBillLine(db::ProcRegistry &registry)
             const QString date = call.date(saleDate);
             const qint64 no = billNoOf(call, payNo);
             requireOpenDay(db, date);
+            // The screen calls this for every row of the bill: a bill already gone is no error.
+            lockBill(db, date, kSettlement, no);
+            for (const Visit &v : billVisits(db, date, kSettlement, no))
+                requireMark(call, v);
             removeBill(call, date, kSettlement, no);
             return;
         }
         const Visit v = openVisit(call, saleDate, lockerNo, lockerSeq);
-        const std::optional<Line> line = lineOf(db, v, kSettlement);
+        requireMark(call, v);
         if (status == kCancelLine) {
-            if (!line)
-                return;
-            lockBill(db, v.saleDate, kSettlement, line->payNo);
-            const BillSums sums = billSums(db, v.saleDate, kSettlement, line->payNo);
-            if (line->paid && sums.tendered > 0)
-                refuse(QStringLiteral("입금된 정산(정산번호 %1)은 락카별로 취소할 수 없습니다. "
-                                      "정산 전체를 취소하십시오.")
-                           .arg(line->payNo));
-            db.exec(QStringLiteral("DELETE FROM HA070MS WHERE %1").arg(kVisitWhere), v.key());
-            releaseBillNo(db, v.saleDate, kSettlement, line->payNo);
-            setVisitPaid(call, v, QStringLiteral("N"));
-            removeReceiptItems(db, v);
+            cancelLine(call, v);
             return;
         }
+        const std::optional<Line> line = lineOf(db, v, kSettlement);
 
         const qint64 no = billNoOf(call, payNo);
         const QString paid = call.text(payYn).trimmed() == QLatin1String("Y")
@@ -608,16 +760,17 @@ void registerBillLine(db::ProcRegistry &registry)
         Params values = v.key();
         for (const Column &c : kLineAmounts) {
             const db::InParam in{QLatin1String(c.param)};
+            // The rentals may fall below zero: the card discount is a negative rental item.
+            const bool rental = QLatin1String(c.column).endsWith(QLatin1String("_RENT_AMT"));
             values.insert(QLatin1String(c.column),
-                          QString::number(amountOf(call, in, QString::fromUtf8(c.caption))));
+                          QString::number(rental ? call.number(in)
+                                                 : amountOf(call, in, QString::fromUtf8(c.caption))));
         }
         for (const Column &c : kLineTexts)
             values.insert(QLatin1String(c.column), call.in(QLatin1String(c.param)).trimmed());
+        // A line may pay more than its own sales: a merge target pays for the lockers merged
+        // into it, and a 1/N share for the others of its bill.
         const qint64 total = values.value(QStringLiteral("PAY_TOT_AMT")).toLongLong();
-        const qint64 sale = values.value(QStringLiteral("SALE_TOT_AMT")).toLongLong();
-        if (sale > 0 && total > sale)
-            refuse(QStringLiteral("정산금액이 매출합계보다 큽니다. (%1: 정산 %2, 매출 %3)")
-                       .arg(v.text(), money::format(total), money::format(sale)));
         if (line && line->paid && line->payNo != no)
             refuse(QStringLiteral("%1번 락카는 이미 정산번호 %2(으)로 정산되었습니다.")
                        .arg(v.text())
@@ -680,13 +833,13 @@ void registerChargeStamp(db::ProcRegistry &registry)
         const QString status =
             editStatusOf(call, editStatus, {kSave, kCancelBill, kCancelLine});
         const Visit v = openVisit(call, saleDate, lockerNo, lockerSeq);
-        const QString sql =
-            status == kSave
-                ? QStringLiteral("UPDATE HA020MS SET PREPAY_GUBUN = 'D' WHERE %1 AND "
-                                 "(PREPAY_GUBUN IS NULL OR PREPAY_GUBUN = '')")
-                : QStringLiteral("UPDATE HA020MS SET PREPAY_GUBUN = NULL WHERE %1 AND "
-                                 "PREPAY_GUBUN = 'D'");
-        call.db().exec(sql.arg(kVisitWhere), v.key());
+        // A cancellation leaves the charges deferred ('D', as the fee posting writes them):
+        // open again on the unpaid visit, listed by the settlement as before.
+        if (status == kSave)
+            call.db().exec(QStringLiteral("UPDATE HA020MS SET PREPAY_GUBUN = 'D' WHERE %1 AND "
+                                          "(PREPAY_GUBUN IS NULL OR PREPAY_GUBUN = '')")
+                               .arg(kVisitWhere),
+                           v.key());
     });
 }
 
@@ -710,7 +863,7 @@ void markPrepaid(db::ProcCall &call, const Visit &v, bool entr, bool cart, bool 
     }
     if (!kinds.isEmpty()) {
         db.exec(QStringLiteral("UPDATE HA020MS SET PREPAY_GUBUN = 'P' WHERE %1 AND MENU_GUBUN IN "
-                               "(%2) AND (PREPAY_GUBUN IS NULL OR PREPAY_GUBUN = '')")
+                               "(%2) AND (PREPAY_GUBUN IS NULL OR PREPAY_GUBUN IN ('', 'D'))")
                     .arg(kVisitWhere, binds.join(QStringLiteral(", "))),
                 p);
     }
@@ -795,9 +948,8 @@ void registerPrepaid(db::ProcRegistry &registry)
             const qint64 e = amountOf(call, entrAmt, QStringLiteral("선불입장료"));
             const qint64 c = amountOf(call, cartAmt, QStringLiteral("선불카트료"));
             const qint64 r = amountOf(call, rentAmt, QStringLiteral("선불대여료"));
-            if (sale > 0 && total > sale)
-                refuse(QStringLiteral("선불금액이 매출합계보다 큽니다. (%1: 선불 %2, 매출 %3)")
-                           .arg(v.text(), money::format(total), money::format(sale)));
+            // As on the settlement's line: a merge target prepays for the lockers merged into it,
+            // more than its own sales.
             const std::optional<Line> line = lineOf(db, v, kPrepaid);
             if (line && line->paid && line->payNo != no)
                 refuse(QStringLiteral("%1번 락카는 이미 선불번호 %2(으)로 정산되었습니다.")
@@ -1058,6 +1210,136 @@ void registerReceiptItems(db::ProcRegistry &registry)
     });
 }
 
+// --- Team remarks (PR_HAI030_07) -----------------------------------------------------------------
+
+// HA010MS.REMARKS is TEXT without a declared size; the visit's notes are held to the 200
+// characters the check-in's notes allow (CheckinProcedures.cpp), so that every screen that
+// shows them can.
+constexpr int kRemarksChars = 200;
+
+void registerTeamRemarks(db::ProcRegistry &registry)
+{
+    db::ProcDecl p(QStringLiteral("PR_HAI030_07"), db::ProcKind::Write);
+    const db::InParam saleDate = p.in("ASALE_DATE");
+    const db::InParam ioGubun = p.in("AIO_GUBUN");
+    const db::InParam comeTime = p.in("ACOME_TIME");
+    const db::InParam remarks = p.in("AREMARKS");
+    p.in("AU_EMP_NO");
+    p.in("AU_IP");
+    registry.add(p, [=](db::ProcCall &call) {
+        db::Database &db = call.db();
+        db.requireTransaction(call.name());
+        const QString date = call.date(saleDate);
+        const QString course = call.text(ioGubun).trimmed().toUpper();
+        const QString time = call.text(comeTime).trimmed();
+        if (course.isEmpty() || time.isEmpty())
+            refuse(QStringLiteral("팀의 코스와 시간을 정확히 입력하십시오. (%1 %2)").arg(course, time));
+        const QString text = call.text(remarks).trimmed();
+        const qsizetype chars = text.toUcs4().size();
+        if (chars > kRemarksChars)
+            refuse(QStringLiteral("비고는 %1자까지 입력할 수 있습니다. (입력 %2자)")
+                       .arg(kRemarksChars)
+                       .arg(chars));
+        requireOpenDay(db, date);
+        const Params team{{QStringLiteral("SALE_DATE"), date},
+                          {QStringLiteral("COME_COURSE"), course},
+                          {QStringLiteral("COME_TIME"), time}};
+        const QString teamWhere = QStringLiteral(
+            "SALE_DATE = :SALE_DATE AND COME_COURSE = :COME_COURSE AND COME_TIME = :COME_TIME");
+        db::Query q(db);
+        q.setSql(QStringLiteral("SELECT LOCKER_NO, LOCKER_SEQ FROM HA010MS WHERE %1 ORDER BY "
+                                "LOCKER_NO, LOCKER_SEQ")
+                     .arg(teamWhere));
+        for (auto it = team.begin(); it != team.end(); ++it)
+            q.bind(it.key(), it.value());
+        q.open();
+        QList<Visit> visits;
+        while (q.next())
+            visits.append({date, q.value(0), TextToInt64(q.value(1)), {}});
+        q.close();
+        if (visits.isEmpty())
+            refuse(QStringLiteral("팀 정보가 없습니다. (%1 %2 %3)")
+                       .arg(FormatYmd(date), course, time));
+        // In key order, as every caller that takes more than one visit.
+        for (Visit &v : visits)
+            lockVisit(db, v);
+        Params values = team;
+        values.insert(QStringLiteral("REMARKS"), text);
+        values.insert(QStringLiteral("U_EMP_NO"), call.empNo());
+        values.insert(QStringLiteral("U_IP"), call.ip());
+        db.exec(QStringLiteral("UPDATE HA010MS SET REMARKS = :REMARKS, U_EMP_NO = :U_EMP_NO, "
+                               "U_IP = :U_IP, U_DATE = %1 WHERE %2")
+                    .arg(db.dialect().nowText(), teamWhere),
+                values);
+    });
+}
+
+// --- Card discount (PR_HAI030_08) ---------------------------------------------------------------
+
+// ACARD_DC "Y" posts the card-discount item (FeePosting.h: a negative rental line of
+// kCardDiscountMenu, deferred) on an open visit, "N" takes it off again, and "E" records a
+// discount the visit's paid bill line already carries (its rental less the discount) but that
+// has no item row: the row is written then, taken into the settlement like the rest of the
+// visit's charges, and a second "E" finds it and does nothing.
+void registerCardDiscount(db::ProcRegistry &registry)
+{
+    db::ProcDecl p(QStringLiteral("PR_HAI030_08"), db::ProcKind::Write);
+    const db::InParam saleDate = p.in("ASALE_DATE");
+    const db::InParam lockerNo = p.in("ALOCKER_NO");
+    const db::InParam lockerSeq = p.in("ALOCKER_SEQ");
+    p.in("AU_EMP_NO");
+    p.in("AU_IP");
+    const db::InParam cardDc = p.in("ACARD_DC");
+    registry.add(p, [=](db::ProcCall &call) {
+        db::Database &db = call.db();
+        const QString mode = call.text(cardDc).trimmed().toUpper();
+        if (mode != QLatin1String("Y") && mode != QLatin1String("N") && mode != QLatin1String("E"))
+            refuse(QStringLiteral("카드할인 구분은 'Y'(적용), 'N'(해제), 'E'(기존 할인 기록)만 "
+                                  "가능합니다. (%1)")
+                       .arg(mode));
+        const Visit v = openVisit(call, saleDate, lockerNo, lockerSeq);
+        const VisitKey key{v.saleDate, v.lockerNo, v.lockerSeq};
+        const PostAudit audit{call.empNo(), call.ip()};
+        const bool has = hasCardDiscount(db, key);
+        if (mode == QLatin1String("E")) {
+            if (has)
+                return;
+            const std::optional<Line> line = lineOf(db, v, kSettlement);
+            if (!line || !line->paid)
+                refuse(QStringLiteral("%1번 락카는 정산되지 않아 기존 카드할인을 기록할 수 "
+                                      "없습니다.")
+                           .arg(v.text()));
+            applyCardDiscount(db, key, audit);
+            return;
+        }
+        const bool paid =
+            db.scalar(QStringLiteral("SELECT PAY_YN FROM HA010MS WHERE %1").arg(kVisitWhere),
+                      v.key())
+                .trimmed()
+            == QLatin1String("Y");
+        if (paid)
+            refuse(QStringLiteral("%1번 락카는 이미 정산되어 카드할인을 바꿀 수 없습니다.")
+                       .arg(v.text()));
+        const QString holder = otherMarkHolder(call, v);
+        if (!holder.isEmpty())
+            refuse(QStringLiteral("%1번 락카는 다른 곳(%2)에서 정산중이어서 카드할인을 바꿀 수 "
+                                  "없습니다.")
+                       .arg(v.text(), holder));
+        if (mode == QLatin1String("Y")) {
+            if (has)
+                refuse(QStringLiteral("%1번 락카는 이미 카드할인이 적용되어 있습니다.").arg(v.text()));
+            applyCardDiscount(db, key, audit);
+            return;
+        }
+        if (!has)
+            refuse(QStringLiteral("%1번 락카에는 해제할 카드할인이 없습니다.").arg(v.text()));
+        if (removeCardDiscount(db, key) == 0)
+            refuse(QStringLiteral("%1번 락카의 카드할인은 정산 또는 선불 처리되어 해제할 수 "
+                                  "없습니다.")
+                       .arg(v.text()));
+    });
+}
+
 } // namespace
 
 void registerPostingProcedures(db::ProcRegistry &registry)
@@ -1071,6 +1353,8 @@ void registerPostingProcedures(db::ProcRegistry &registry)
     }
     registerPrepaid(registry);
     registerReceiptItems(registry);
+    registerTeamRemarks(registry);
+    registerCardDiscount(registry);
 }
 
 } // namespace server

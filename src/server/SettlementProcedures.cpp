@@ -23,6 +23,10 @@
 //
 // "2" removes the mark only when the caller's screen holds it; another cashier's mark, or the
 // settlement's mark seen from the inquiry, is left in place.
+//
+// The mark is what lets a cashier write: PR_HAI030_02 writes or cancels a bill line only for a
+// visit the caller holds here as the fee settlement (PostingProcedures.cpp), and PR_HAI030_08
+// leaves the card discount of a visit another cashier holds alone.
 
 namespace server {
 

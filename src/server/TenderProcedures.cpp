@@ -21,14 +21,16 @@
 //   at once never take it below zero. Other companies' certificates are only recorded. A
 //   cancellation gives our own certificates back what the bill used of them.
 // - PR_HZI010_06: group post-pay, the event's ledger HA081MS kept in line with the group's
-//   "150" tender lines.
+//   "150" tender lines. A cancellation without a group number has nothing to do.
 // - PR_HZI010_07: room post-pay sent to an in-house guest's folio (HA082MS); refusals in
 //   AERROR_MSG, as the dialog reads them.
 // All follow the posting model of PostingProcedures.cpp: they run in the caller's transaction,
 // refuse on a closed day under the day's shared lock, lock the bill after the day, draw their
 // line numbers from the allocator, and find every refusal before their first write. The amounts
 // recorded for a bill never exceed its tender lines of the same kind (their mirrors in
-// IA020MS under the bill key).
+// IA020MS under the bill key). Every cancellation mode ("2" a whole bill, "3" one locker's line)
+// of a bill or visit that has no rows of their own is a no-op, not a refusal: the settlement's
+// cancellation calls them all for each row it cancels.
 
 namespace server {
 
@@ -382,6 +384,9 @@ void registerGroupPostPay(db::ProcRegistry &registry)
             refuse(QStringLiteral("%1: 처리구분(%2)이 올바르지 않습니다.").arg(call.name(), status));
         const QString date = call.date(saleDate);
         const QString event = call.text(eventNo).trimmed();
+        // The settlement's cancellation calls this for every row, teams without a group too.
+        if (event.isEmpty() && status != kSave)
+            return;
         if (event.isEmpty())
             refuse(QStringLiteral("단체번호가 존재하지 않습니다."));
         requireOpenDay(db, date);

@@ -168,9 +168,22 @@ void TestPayDialogs::init()
 {
     m_db.clear({"NUMBER_COUNTER", "HA010MS", "HA020MS", "HA040MS", "HA050MS", "HA060MS",
                 "HA070MS", "HA071MS", "HA100MS", "HA101MS", "IA020MS", "HC010MS", "KB010MS",
-                "IA030MS", "CA030MS"});
+                "IA030MS", "CA030MS", "HA090MS"});
     for (const char *locker : {"101", "102", "103"})
         addVisit(QLatin1String(locker));
+    // The fee settlement holds the visits it shows (PR_HAI030_06), as before any payment.
+    for (const char *locker : {"101", "102", "103"}) {
+        db::StoredProc mark(m_db.db());
+        mark.setName(QStringLiteral("PR_HAI030_06"));
+        mark.setParam(QStringLiteral("ASALE_DATE"), kDay);
+        mark.setParam(QStringLiteral("ALOCKER_NO"), QLatin1String(locker));
+        mark.setParam(QStringLiteral("ALOCKER_SEQ"), QStringLiteral("1"));
+        mark.setParam(QStringLiteral("AU_EMP_NO"), EmpNo);
+        mark.setParam(QStringLiteral("AU_IP"), LocalIp);
+        mark.setParam(QStringLiteral("AEDITSTATUS"), QStringLiteral("1"));
+        mark.exec();
+        QVERIFY2(!mark.failed(), qPrintable(mark.errorText()));
+    }
     MessageSeam::clear();
     m_program = std::make_unique<QTemporaryDir>();
     const QString folder = m_program->path() + QLatin1Char('/');

@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <functional>
+
 // The posting of a bill as the payment dialogs save it: the bill lines and who marks a visit
 // paid, tender lines with their POS mirrors and the deposit limit, the prepaid bill and its
 // charge marks, refusals that leave nothing behind, the books after sequences of saves and
@@ -82,6 +84,20 @@ QString run(db::Database &db, const QString &name, const Params &params)
     return proc.errorText();
 }
 
+// The fee settlement takes its in-settlement marks of the visits (PR_HAI030_06 "1"), as the
+// screen does when it shows them; in the caller's transaction.
+void takeMarks(db::Database &db, const QList<Row> &rows, const QString &ip = kIp,
+               const QString &emp = kEmp)
+{
+    for (const Row &r : rows) {
+        Params p = visitParams(r.locker, r.seq);
+        p.insert("AU_IP", ip);
+        p.insert("AU_EMP_NO", emp);
+        p.insert("AEDITSTATUS", "1");
+        run(db, QStringLiteral("PR_HAI030_06"), p);
+    }
+}
+
 // The settlement dialog's save: charges stamped, lines written, tenders posted, one transaction.
 QString saveBill(db::Database &db, const QList<Row> &rows, qint64 payNo,
                  const QList<Tender> &tenders, const QString &ip = kIp)
@@ -92,6 +108,7 @@ QString saveBill(db::Database &db, const QList<Row> &rows, qint64 payNo,
     };
     try {
         db::Transaction tx(db);
+        takeMarks(db, rows, ip);
         for (const Row &r : rows) {
             Params p = visitParams(r.locker, r.seq);
             p.insert("AEDITSTATUS", "1");
@@ -113,6 +130,7 @@ QString cancelBill(db::Database &db, const QList<Row> &rows, qint64 payNo)
 {
     try {
         db::Transaction tx(db);
+        takeMarks(db, rows);
         for (const Row &r : rows) {
             Params p = visitParams(r.locker, r.seq);
             p.insert("AEDITSTATUS", "2");
@@ -127,6 +145,66 @@ QString cancelBill(db::Database &db, const QList<Row> &rows, qint64 payNo)
         return e.text();
     }
     return {};
+}
+
+// Runs `work` in a transaction of its own: its refusal, "" when it committed.
+QString refusalOf(db::Database &db, const std::function<void()> &work)
+{
+    try {
+        db::Transaction tx(db);
+        work();
+        tx.commit();
+    } catch (const db::DbError &e) {
+        return e.text();
+    }
+    return {};
+}
+
+// Calls a procedure and turns a refusal through its error output into a throw, as the
+// payment dialogs do.
+void call(db::Database &db, const QString &name, const Params &params)
+{
+    const QString refusal = run(db, name, params);
+    if (!refusal.isEmpty())
+        throw db::DbError(refusal);
+}
+
+// The settlement screen's cancellation of `rows` ("2" the bill, "3" each row's line): per row,
+// every procedure it calls, in its order, all in one transaction after its marks.
+QString screenCancel(db::Database &db, const QString &status, qint64 payNo,
+                     const QList<Row> &rows, const QList<Row> &marked,
+                     const QHash<QString, QString> &eventOf = {})
+{
+    return refusalOf(db, [&] {
+        takeMarks(db, marked);
+        for (const Row &r : rows) {
+            const Params audit{{"AU_EMP_NO", kEmp}, {"AU_IP", kIp}, {"AEDITSTATUS", status}};
+            const auto with = [&](Params p) {
+                for (auto it = audit.begin(); it != audit.end(); ++it)
+                    p.insert(it.key(), it.value());
+                return p;
+            };
+            const Params visit{{"ASALE_DATE", kDate}, {"ALOCKER_NO", r.locker},
+                               {"ALOCKER_SEQ", r.seq}};
+            call(db, "PR_HAI030_01", with(visit));
+            Params line{{"ASALE_DATE", kDate}, {"APAY_NO", QString::number(payNo)}};
+            if (status == QLatin1String("3")) {
+                line.insert("ALOCKER_NO", r.locker);
+                line.insert("ALOCKER_SEQ", r.seq);
+            }
+            call(db, "PR_HAI030_02", with(line));
+            const Params bill{{"ASALE_DATE", kDate}, {"AUPJANG_CODE", "2001"}, {"APOS_NO", "01"},
+                              {"ABILL_NO", r.locker + r.seq + "D"}};
+            call(db, "PR_HZI010_04", with(bill));
+            call(db, "PR_HZI010_07",
+                 with({{"ATASK_DATE", kDate}, {"ARAISE_UPJANG_CODE", "2001"},
+                       {"ALOCKER_NO", r.locker}, {"ALOCKER_SEQ", r.seq}}));
+            call(db, "PR_HZI010_06",
+                 with({{"ASALE_DATE", kDate}, {"AEVENT_NO", eventOf.value(r.locker)}}));
+            call(db, "PR_HZI010_05", with(bill));
+            call(db, "PR_HAI030_03", with(visit));
+        }
+    });
 }
 
 } // namespace
@@ -155,6 +233,16 @@ private slots:
     void prepaidCancelReturnsEverything();
     void receiptItems_data();
     void receiptItems();
+    void lineAmounts_data();
+    void lineAmounts();
+    void marksGuard_data();
+    void marksGuard();
+    void screenCancellation_data();
+    void screenCancellation();
+    void teamRemarks_data();
+    void teamRemarks();
+    void cardDiscount_data();
+    void cardDiscount();
     void twoCashiersOneVisit_data();
     void twoCashiersOneVisit();
     void twoCashiersOneDeposit();
@@ -180,7 +268,8 @@ void TestPostingProcedures::init()
 {
     for (const char *table : {"NUMBER_COUNTER", "HA010MS", "HA020MS", "HA040MS", "HA050MS",
                               "HA060MS", "HA070MS", "HA071MS", "HA100MS", "HA101MS", "IA020MS",
-                              "HC010MS", "CA030MS"})
+                              "HC010MS", "CA030MS", "HA090MS", "IA030MS", "HA080MS", "HA081MS",
+                              "HA082MS"})
         m_db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     for (const char *locker : {"101", "102", "103"})
         addVisit(QLatin1String(locker), QStringLiteral("1"), kRsv);
@@ -368,11 +457,14 @@ void TestPostingProcedures::stampIsNotPaid()
     QCOMPARE(one("SELECT COUNT(*) FROM HA020MS WHERE LOCKER_NO = '103' AND PREPAY_GUBUN = 'D'"),
              QStringLiteral("3"));
     // A line written unpaid leaves the visit open as well.
+    takeMarks(m_db, {{"103", "1"}});
     QCOMPARE(run(m_db, "PR_HAI030_02", lineParams({"103", "1", 50000, "N"}, 3)), QString());
     QCOMPARE(one("SELECT PAY_YN FROM HA010MS WHERE LOCKER_NO = '103'"), QStringLiteral("N"));
+    // Cancelled, the charges stay deferred: open again on the unpaid visit.
     p.insert("AEDITSTATUS", "2");
     QCOMPARE(run(m_db, "PR_HAI030_01", p), QString());
-    QCOMPARE(one("SELECT COUNT(*) FROM HA020MS WHERE PREPAY_GUBUN = 'D'"), QStringLiteral("0"));
+    QCOMPARE(one("SELECT COUNT(*) FROM HA020MS WHERE LOCKER_NO = '103' AND PREPAY_GUBUN = 'D'"),
+             QStringLiteral("3"));
 }
 
 void TestPostingProcedures::numberFromAllocator()
@@ -431,8 +523,6 @@ void TestPostingProcedures::refused_data()
         << "PR_HAI030_02" << Params{{"APAY_TOT_AMT", "12a"}} << false << "숫자가 아닙니다";
     QTest::newRow("line amount negative")
         << "PR_HAI030_02" << Params{{"APAY_CART_AMT", "-1"}} << false << "0보다 작을 수 없습니다";
-    QTest::newRow("line larger than its sales")
-        << "PR_HAI030_02" << Params{{"APAY_TOT_AMT", "40001"}} << false << "매출합계보다 큽니다";
     QTest::newRow("paid line moved to another bill")
         << "PR_HAI030_02" << Params{{"APAY_NO", "8"}} << false << "이미 정산번호 7";
     QTest::newRow("line without a bill number")
@@ -445,8 +535,6 @@ void TestPostingProcedures::refused_data()
     QTest::newRow("paid line lowered under its tenders")
         << "PR_HAI030_02" << Params{{"APAY_TOT_AMT", "29999"}} << false
         << "이미 입금된 금액보다 적게";
-    QTest::newRow("paid line cancelled alone under its tenders")
-        << "PR_HAI030_02" << Params{{"AEDITSTATUS", "3"}} << false << "락카별로 취소할 수 없습니다";
     QTest::newRow("receipt on a closed day") << "PR_HAI030_05" << none << true << "마감된 영업일자";
     QTest::newRow("receipt figure not a number")
         << "PR_HAI030_05" << Params{{"ACART_AMT", "1.5"}} << false << "숫자가 아닙니다";
@@ -512,6 +600,9 @@ void TestPostingProcedures::refused()
     QString refusal;
     try {
         db::Transaction tx(m_db);
+        // The line's refusals behind the marks guard: the caller holds the visit.
+        if (proc == QLatin1String("PR_HAI030_02"))
+            takeMarks(m_db, {{p.value("ALOCKER_NO"), p.value("ALOCKER_SEQ")}}, p.value("AU_IP"));
         refusal = run(m_db, proc, p);
         QVERIFY2(!refusal.isEmpty(), "went through");
         tx.commit();
@@ -586,8 +677,12 @@ void TestPostingProcedures::booksBalance_data()
         << QStringList{"s1:1:110=10000", "s1:2:110=10000!", "s12:1:110=20000"};
     QTest::newRow("unpaid line dropped alone")
         << QStringList{"s3:4:", "x3:4", "s3:5:170=30000"};
-    QTest::newRow("paid line not dropped alone")
-        << QStringList{"s2:1:110=20000", "x2:1!", "c2:1"};
+    QTest::newRow("paid line dropped alone with its own tenders")
+        << QStringList{"s2:1:110=20000", "x2:1", "s2:2:110=20000"};
+    QTest::newRow("line not dropped alone when the rest would not cover the tenders")
+        << QStringList{"s12:1:110=30000", "x2:1!", "c12:1"};
+    QTest::newRow("cancel of a line already gone changes nothing")
+        << QStringList{"s3:1:110=30000", "x3:1", "x3:1", "s3:1:120=30000"};
     QTest::newRow("number of a cancelled bill free for another workstation")
         << QStringList{"s1:1:110=10000", "S2:1:110=20000!", "c1:1", "S2:1:110=20000"};
     QTest::newRow("number of an emptied bill free again")
@@ -628,6 +723,7 @@ void TestPostingProcedures::booksBalance()
             p.insert("AEDITSTATUS", "3");
             try {
                 db::Transaction tx(m_db);
+                takeMarks(m_db, rows);
                 run(m_db, "PR_HAI030_02", p);
                 tx.commit();
             } catch (const db::DbError &e) {
@@ -822,6 +918,407 @@ void TestPostingProcedures::receiptItems()
     QCOMPARE(cancelBill(m_db, {{"101", "1"}, {"102", "1"}, {"103", "1"}}, 1), QString());
     QCOMPARE(one("SELECT COUNT(*) FROM HA100MS"), QStringLiteral("0"));
     QCOMPARE(one("SELECT COUNT(*) FROM HA101MS"), QStringLiteral("0"));
+}
+
+void TestPostingProcedures::lineAmounts_data()
+{
+    QTest::addColumn<QString>("param");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("refusal");   // "" stored as sent
+
+    QTest::newRow("rental below zero by the card discount") << "APAY_RENT_AMT" << "-8000" << "";
+    QTest::newRow("prepaid rental below zero") << "APREPAY_RENT_AMT" << "-3000" << "";
+    QTest::newRow("merge target paying more than its own sales")
+        << "APAY_TOT_AMT" << "315000" << "";
+    QTest::newRow("cart below zero") << "APAY_CART_AMT" << "-1" << "0보다 작을 수 없습니다";
+    QTest::newRow("rental not a number") << "APAY_RENT_AMT" << "-8,000" << "숫자가 아닙니다";
+}
+
+void TestPostingProcedures::lineAmounts()
+{
+    QFETCH(QString, param);
+    QFETCH(QString, value);
+    QFETCH(QString, refusal);
+
+    Params p = lineParams({"104", "1", 105000, "N"}, 9);
+    p.insert("ALOCKER_NO_PLUS", "104,101,102");
+    p.insert(param, value);
+    const QString got = refusalOf(m_db, [&] {
+        takeMarks(m_db, {{"104", "1"}});
+        call(m_db, "PR_HAI030_02", p);
+    });
+    if (!refusal.isEmpty()) {
+        QVERIFY2(got.contains(refusal), qPrintable(got));
+        QCOMPARE(one("SELECT COUNT(*) FROM HA070MS"), QStringLiteral("0"));
+        return;
+    }
+    QCOMPARE(got, QString());
+    QCOMPARE(one(QStringLiteral("SELECT %1 FROM HA070MS WHERE LOCKER_NO = '104'").arg(param.mid(1))),
+             value);
+}
+
+void TestPostingProcedures::marksGuard_data()
+{
+    // Bill 7 holds 101 and 102 (paid), bill 8 holds 103 (paid); 104 has no line. The marks are
+    // then set as listed ("locker:employee:workstation:screen", screen "-" for NULL) and the
+    // call made by employee 1001 at 10.0.0.7.
+    QTest::addColumn<QString>("status");
+    QTest::addColumn<QStringList>("marks");
+    QTest::addColumn<bool>("accepted");
+
+    const QString own = QStringLiteral("1001:10.0.0.7:HAI030");
+    QTest::newRow("write, no mark") << "1" << QStringList{} << false;
+    QTest::newRow("write, another workstation's mark")
+        << "1" << QStringList{"104:1001:10.0.0.99:HAI030"} << false;
+    QTest::newRow("write, another employee's mark at this workstation")
+        << "1" << QStringList{"104:1002:10.0.0.7:HAI030"} << false;
+    QTest::newRow("write, only the inquiry's mark")
+        << "1" << QStringList{"104:1001:10.0.0.7:HAS030"} << false;
+    QTest::newRow("write, own mark on another visit") << "1" << QStringList{"103:" + own} << false;
+    QTest::newRow("write, own mark") << "1" << QStringList{"104:" + own} << true;
+    QTest::newRow("write, own mark from before the screen was kept")
+        << "1" << QStringList{"104:1001:10.0.0.7:-"} << true;
+    QTest::newRow("write, own mark without a screen")
+        << "1" << QStringList{"104:1001:10.0.0.7:"} << true;
+    QTest::newRow("line cancel, no mark") << "3" << QStringList{} << false;
+    QTest::newRow("line cancel, another workstation's mark")
+        << "3" << QStringList{"103:1001:10.0.0.99:HAI030"} << false;
+    QTest::newRow("line cancel, only the inquiry's mark")
+        << "3" << QStringList{"103:1001:10.0.0.7:HAS030"} << false;
+    QTest::newRow("line cancel, own mark") << "3" << QStringList{"103:" + own} << true;
+    QTest::newRow("bill cancel, one visit unmarked") << "2" << QStringList{"101:" + own} << false;
+    QTest::newRow("bill cancel, one visit the inquiry's")
+        << "2" << QStringList{"101:" + own, "102:1001:10.0.0.7:HAS030"} << false;
+    QTest::newRow("bill cancel, one visit another workstation's")
+        << "2" << QStringList{"101:" + own, "102:1001:10.0.0.99:HAI030"} << false;
+    QTest::newRow("bill cancel, every visit marked")
+        << "2" << QStringList{"101:" + own, "102:" + own} << true;
+}
+
+void TestPostingProcedures::marksGuard()
+{
+    QFETCH(QString, status);
+    QFETCH(QStringList, marks);
+    QFETCH(bool, accepted);
+
+    QCOMPARE(saveBill(m_db, {{"101", "1", 10000}, {"102", "1", 20000}}, 7, {{"110", 30000, ""}}),
+             QString());
+    QCOMPARE(saveBill(m_db, {{"103", "1", 30000}}, 8, {{"120", 30000, ""}}), QString());
+    m_db.exec("DELETE FROM HA090MS");
+    for (const QString &mark : marks) {
+        const QStringList f = mark.split(u':');
+        m_db.exec(QStringLiteral("INSERT INTO HA090MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ, U_EMP_NO, "
+                                 "U_IP, PROGRAM_ID) VALUES (:D, :L, 1, :E, :I, :P)"),
+                  {{"D", kDate}, {"L", f.at(0)}, {"E", f.at(1)}, {"I", f.at(2)}, {"P", f.at(3)}});
+        if (f.at(3) == QLatin1String("-"))
+            m_db.exec("UPDATE HA090MS SET PROGRAM_ID = NULL WHERE PROGRAM_ID = '-'");
+    }
+    const QString before = snapshot();
+
+    Params p;
+    if (status == QLatin1String("1")) {
+        p = lineParams({"104", "1", 0, "N"}, 9);
+    } else {
+        p = visitParams(status == QLatin1String("3") ? "103" : "101", "1");
+        p.insert("APAY_NO", status == QLatin1String("3") ? "8" : "7");
+        p.insert("AEDITSTATUS", status);
+    }
+    const QString refusal = refusalOf(m_db, [&] { call(m_db, "PR_HAI030_02", p); });
+    if (accepted) {
+        QCOMPARE(refusal, QString());
+        QVERIFY(snapshot() != before);
+        QCOMPARE(booksFault(), QString());
+    } else {
+        QVERIFY2(refusal.contains(QStringLiteral("이 화면에서 정산중으로 등록되어 있지 않습니다")),
+                 qPrintable(refusal));
+        QCOMPARE(snapshot(), before);
+    }
+}
+
+void TestPostingProcedures::screenCancellation_data()
+{
+    QTest::addColumn<QString>("status");
+    QTest::newRow("whole bill of four visits with mixed tenders") << "2";
+    QTest::newRow("merge target alone") << "3";
+}
+
+void TestPostingProcedures::screenCancellation()
+{
+    QFETCH(QString, status);
+
+    // A group and another company's gift certificate the tenders may use.
+    m_db.exec("DELETE FROM FA010MS WHERE EVENT_NO = 'E901'");
+    m_db.exec("INSERT INTO FA010MS (EVENT_NO, EVENT_NAME, CANCEL_DATE, CONFIRM_DATE) VALUES "
+              "('E901', '목요회', '', '20250601')");
+    m_db.exec("DELETE FROM ZX010MS WHERE HEAD = 'K0006' AND DETAIL = '901'");
+    m_db.exec("INSERT INTO ZX010MS (HEAD, DETAIL, DETAIL_NAME, ITEM1, ITEM2, SORT_SEQ) VALUES "
+              "('K0006', '901', '타사상품권', 'Y', 'N', 1)");
+
+    // A line, its tenders (code=amount=remarks) and the records beside them.
+    struct Paid
+    {
+        QString locker;
+        qint64 total;
+        QString lockerNoPlus;
+        QStringList tenders;
+    };
+    const auto pay = [&](qint64 payNo, const QList<Paid> &lines) {
+        return refusalOf(m_db, [&] {
+            QList<Row> rows;
+            for (const Paid &l : lines)
+                rows.append({l.locker, "1", l.total});
+            takeMarks(m_db, rows);
+            for (const Row &r : rows) {
+                Params p = visitParams(r.locker, r.seq);
+                p.insert("AEDITSTATUS", "1");
+                call(m_db, "PR_HAI030_01", p);
+            }
+            for (const Paid &l : lines) {
+                Params p = lineParams({l.locker, "1", l.total}, payNo);
+                p.insert("ASALE_TOT_AMT", "105000");
+                p.insert("ALOCKER_NO_PLUS", l.lockerNoPlus);
+                call(m_db, "PR_HAI030_02", p);
+            }
+            for (const Paid &l : lines) {
+                for (const QString &t : l.tenders) {
+                    const QStringList f = t.split(u'=');
+                    Params p = tenderParams({l.locker, "1"}, {f.at(0), f.at(1).toLongLong(),
+                                                               f.value(2)});
+                    const QString key = l.locker + "1D";
+                    const Params bill{{"ASALE_DATE", kDate}, {"AUPJANG_CODE", "2001"},
+                                      {"APOS_NO", "01"}, {"ABILL_NO", key},
+                                      {"AU_EMP_NO", kEmp}, {"AU_IP", kIp}, {"AEDITSTATUS", "1"}};
+                    if (f.at(0) == QLatin1String("150")) {
+                        p.insert("AMEMBER_NO", "E901");
+                        p.insert("AMEMBER_NAME", QStringLiteral("목요회"));
+                    }
+                    call(m_db, "PR_HAI030_03", p);
+                    if (f.value(2) == QStringLiteral("이지체크")) {
+                        Params e = bill;
+                        e.insert("ASALE_AMT", f.at(1));
+                        e.insert("AAGREE_NO", "E" + l.locker);
+                        e.insert("AHALBU_MONTH", "0");
+                        e.insert("ANORMAL_AGREE_YN", "N");
+                        call(m_db, "PR_HZI010_04", e);
+                    } else if (f.at(0) == QLatin1String("150")) {
+                        call(m_db, "PR_HZI010_06",
+                             {{"ASALE_DATE", kDate}, {"AEVENT_NO", "E901"}, {"AU_EMP_NO", kEmp},
+                              {"AU_IP", kIp}, {"AEDITSTATUS", "1"}});
+                    } else if (f.at(0) == QLatin1String("160")) {
+                        Params c = bill;
+                        c.insert("APUB_NO", f.at(2));
+                        c.insert("APUB_KIND", f.at(2).left(3));
+                        c.insert("AUSE_AMT", f.at(1));
+                        call(m_db, "PR_HZI010_05", c);
+                    }
+                }
+            }
+        });
+    };
+
+    if (status == QLatin1String("2")) {
+        QCOMPARE(pay(5, {{"101", 40000, "", {"110=20000", "120=20000"}},
+                         {"102", 30000, "", {QStringLiteral("120=30000=이지체크")}},
+                         {"103", 20000, "", {"150=20000"}},
+                         {"104", 10000, "", {"160=10000=901000001"}}}),
+                 QString());
+        QCOMPARE(booksFault(), QString());
+        QCOMPARE(one("SELECT COUNT(*) FROM HA081MS"), QStringLiteral("1"));
+        QCOMPARE(one("SELECT COUNT(*) FROM HA080MS"), QStringLiteral("1"));
+        QCOMPARE(one("SELECT COUNT(*) FROM IA030MS"), QStringLiteral("1"));
+        const QList<Row> rows{{"101", "1"}, {"102", "1"}, {"103", "1"}, {"104", "1"}};
+        // Every row after the first finds the bill gone.
+        QCOMPARE(screenCancel(m_db, "2", 5, rows, rows, {{"103", "E901"}}), QString());
+        for (const char *table : {"HA070MS", "HA071MS", "HA050MS", "IA020MS", "IA030MS",
+                                  "HA080MS", "HA081MS", "HA100MS"})
+            QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))),
+                     QStringLiteral("0"));
+        QCOMPARE(one("SELECT COUNT(*) FROM HA010MS WHERE PAY_YN = 'Y'"), QStringLiteral("0"));
+        // The charges stay deferred, open again on the unpaid visits.
+        QCOMPARE(one("SELECT COUNT(*) FROM HA020MS WHERE PREPAY_GUBUN IS NULL OR "
+                     "PREPAY_GUBUN <> 'D'"),
+                 QStringLiteral("0"));
+        QCOMPARE(booksFault(), QString());
+        // Paid again, in one go.
+        QCOMPARE(saveBill(m_db, {{"101", "1", 40000}, {"102", "1", 30000}, {"103", "1", 20000},
+                                 {"104", "1", 10000}},
+                          6, {{"110", 100000, ""}}),
+                 QString());
+        QCOMPARE(booksFault(), QString());
+        return;
+    }
+
+    // 101 stands for itself and 102 (merged in at 0), 103 paid its own share on the same bill;
+    // 104, named in the merge too, is on a bill of its own and stays.
+    QCOMPARE(pay(7, {{"104", 10000, "", {"110=10000"}}}), QString());
+    QCOMPARE(pay(6, {{"101", 60000, "101,102,104", {"110=30000", QStringLiteral("120=30000=이지체크")}},
+                     {"102", 0, "", {}},
+                     {"103", 20000, "", {"110=20000"}}}),
+             QString());
+    QCOMPARE(booksFault(), QString());
+    QCOMPARE(screenCancel(m_db, "3", 6, {{"101", "1"}},
+                          {{"101", "1"}, {"102", "1"}, {"103", "1"}}),
+             QString());
+    QCOMPARE(one("SELECT COUNT(*) FROM HA070MS WHERE LOCKER_NO IN ('101', '102')"),
+             QStringLiteral("0"));
+    QCOMPARE(one("SELECT COUNT(*) FROM HA050MS WHERE LOCKER_NO IN ('101', '102')"),
+             QStringLiteral("0"));
+    QCOMPARE(one("SELECT COUNT(*) FROM IA030MS"), QStringLiteral("0"));
+    QCOMPARE(one("SELECT COUNT(*) FROM HA010MS WHERE PAY_YN = 'Y' AND LOCKER_NO IN ('101', "
+                 "'102')"),
+             QStringLiteral("0"));
+    QCOMPARE(one("SELECT COUNT(*) FROM HA020MS WHERE (PREPAY_GUBUN IS NULL OR PREPAY_GUBUN <> "
+                 "'D') AND LOCKER_NO IN ('101', '102')"),
+             QStringLiteral("0"));
+    // The rest of bill 6 and bill 7 as they were.
+    QCOMPARE(one("SELECT COUNT(*) FROM HA070MS WHERE PAY_YN = 'Y'"), QStringLiteral("2"));
+    QCOMPARE(one("SELECT SUM(PAY_AMT) FROM HA050MS"), QStringLiteral("30000"));
+    QCOMPARE(one("SELECT COUNT(*) FROM HA071MS"), QStringLiteral("2"));
+    QCOMPARE(booksFault(), QString());
+    // The two visits settle again, on a new bill.
+    QCOMPARE(saveBill(m_db, {{"101", "1", 60000}, {"102", "1", 0}}, 8, {{"120", 60000, ""}}),
+             QString());
+    QCOMPARE(booksFault(), QString());
+}
+
+void TestPostingProcedures::teamRemarks_data()
+{
+    QTest::addColumn<Params>("change");
+    QTest::addColumn<bool>("closeDay");
+    QTest::addColumn<QString>("refusal");   // "" accepted
+
+    QTest::newRow("stored on the team") << Params{} << false << "";
+    QTest::newRow("course in lower case") << Params{{"AIO_GUBUN", "ic"}} << false << "";
+    QTest::newRow("cleared") << Params{{"AREMARKS", ""}} << false << "";
+    QTest::newRow("as long as allowed")
+        << Params{{"AREMARKS", QString(200, QChar(0xAC00))}} << false << "";
+    QTest::newRow("one character too long")
+        << Params{{"AREMARKS", QString(201, QChar(0xAC00))}} << false << "200자까지";
+    QTest::newRow("unknown team") << Params{{"ACOME_TIME", "0801"}} << false << "팀 정보가 없습니다";
+    QTest::newRow("other course") << Params{{"AIO_GUBUN", "OC"}} << false << "팀 정보가 없습니다";
+    QTest::newRow("no time") << Params{{"ACOME_TIME", ""}} << false << "코스와 시간";
+    QTest::newRow("closed day") << Params{} << true << "마감된 영업일자";
+}
+
+void TestPostingProcedures::teamRemarks()
+{
+    QFETCH(Params, change);
+    QFETCH(bool, closeDay);
+    QFETCH(QString, refusal);
+
+    // 101 to 104 are the team IC 08:00; 105 plays OC 09:00 the same day.
+    m_db.exec("INSERT INTO HA010MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ, COME_COURSE, COME_TIME, "
+              "PAY_YN, REMARKS) VALUES (:D, '105', 1, 'OC', '0900', 'N', '다른 팀')",
+              {{"D", kDate}});
+    m_db.exec("UPDATE HA010MS SET REMARKS = '전' WHERE LOCKER_NO <> '105'");
+    if (closeDay)
+        m_db.exec("INSERT INTO HC010MS (SALE_DATE, CLOSE_YN) VALUES (:D, 'Y')", {{"D", kDate}});
+    Params p{{"ASALE_DATE", kDate}, {"AIO_GUBUN", "IC"}, {"ACOME_TIME", "0800"},
+             {"AREMARKS", QStringLiteral("단체 카트 2대")}, {"AU_EMP_NO", kEmp}, {"AU_IP", kIp}};
+    for (auto it = change.begin(); it != change.end(); ++it)
+        p.insert(it.key(), it.value());
+
+    const QString got = refusalOf(m_db, [&] { call(m_db, "PR_HAI030_07", p); });
+    QCOMPARE(one("SELECT REMARKS FROM HA010MS WHERE LOCKER_NO = '105'"), QStringLiteral("다른 팀"));
+    if (refusal.isEmpty()) {
+        QCOMPARE(got, QString());
+        const QString expected = p.value("AREMARKS");
+        QCOMPARE(one("SELECT COUNT(*) FROM HA010MS WHERE LOCKER_NO <> '105' AND "
+                     "COALESCE(REMARKS, '') = COALESCE(:R, '')",
+                     {{"R", expected}}),
+                 QStringLiteral("4"));
+        QCOMPARE(one("SELECT MIN(U_IP) FROM HA010MS WHERE LOCKER_NO = '101'"), kIp);
+    } else {
+        QVERIFY2(got.contains(refusal), qPrintable(got));
+        QCOMPARE(one("SELECT COUNT(*) FROM HA010MS WHERE REMARKS = '전'"), QStringLiteral("4"));
+    }
+}
+
+void TestPostingProcedures::cardDiscount_data()
+{
+    // The state of 104 before the call: "has" the discount already, "paid" on a bill,
+    // "other" held by another cashier, "own" held by this one, "closed" day.
+    QTest::addColumn<QStringList>("state");
+    QTest::addColumn<QString>("mode");
+    QTest::addColumn<QString>("refusal");   // "" accepted
+    QTest::addColumn<qint64>("discount");   // the item's sum afterwards
+    QTest::addColumn<int>("rows");          // the item's rows afterwards
+
+    const QStringList open;
+    QTest::newRow("apply") << open << "Y" << "" << qint64(-8000) << 1;
+    QTest::newRow("apply, held by this cashier")
+        << QStringList{"own"} << "Y" << "" << qint64(-8000) << 1;
+    QTest::newRow("apply twice") << QStringList{"has"} << "Y" << "이미 카드할인이 적용"
+                                 << qint64(-8000) << 1;
+    QTest::newRow("apply to a paid visit")
+        << QStringList{"paid"} << "Y" << "이미 정산되어" << qint64(0) << 0;
+    QTest::newRow("apply while another cashier holds the visit")
+        << QStringList{"other"} << "Y" << "정산중이어서" << qint64(0) << 0;
+    QTest::newRow("apply on a closed day")
+        << QStringList{"closed"} << "Y" << "마감된 영업일자" << qint64(0) << 0;
+    QTest::newRow("remove") << QStringList{"has"} << "N" << "" << qint64(0) << 0;
+    QTest::newRow("remove without one") << open << "N" << "해제할 카드할인이 없습니다"
+                                        << qint64(0) << 0;
+    QTest::newRow("remove from a paid visit")
+        << QStringList{"has", "paid"} << "N" << "이미 정산되어" << qint64(-8000) << 1;
+    QTest::newRow("remove while another cashier holds the visit")
+        << QStringList{"has", "other"} << "N" << "정산중이어서" << qint64(-8000) << 1;
+    QTest::newRow("record on a paid visit") << QStringList{"paid"} << "E" << "" << qint64(-8000)
+                                            << 1;
+    QTest::newRow("record once only")
+        << QStringList{"has", "paid"} << "E" << "" << qint64(-8000) << 1;
+    QTest::newRow("record on an unpaid visit")
+        << open << "E" << "정산되지 않아" << qint64(0) << 0;
+    QTest::newRow("unknown mode") << open << "X" << "카드할인 구분" << qint64(0) << 0;
+}
+
+void TestPostingProcedures::cardDiscount()
+{
+    QFETCH(QStringList, state);
+    QFETCH(QString, mode);
+    QFETCH(QString, refusal);
+    QFETCH(qint64, discount);
+    QFETCH(int, rows);
+
+    Params p = visitParams("104", "1");
+    if (state.contains("has")) {
+        p.insert("ACARD_DC", "Y");
+        QCOMPARE(refusalOf(m_db, [&] { call(m_db, "PR_HAI030_08", p); }), QString());
+    }
+    if (state.contains("paid"))
+        QCOMPARE(saveBill(m_db, {{"104", "1", 40000}}, 9, {{"110", 40000, ""}}), QString());
+    m_db.exec("DELETE FROM HA090MS");
+    if (state.contains("other") || state.contains("own"))
+        m_db.exec("INSERT INTO HA090MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ, U_EMP_NO, U_IP, "
+                  "PROGRAM_ID) VALUES (:D, '104', 1, :E, :I, 'HAI030')",
+                  {{"D", kDate}, {"E", kEmp},
+                   {"I", state.contains("own") ? kIp : QStringLiteral("10.0.0.99")}});
+    if (state.contains("closed"))
+        m_db.exec("INSERT INTO HC010MS (SALE_DATE, CLOSE_YN) VALUES (:D, 'Y')", {{"D", kDate}});
+
+    p.insert("ACARD_DC", mode);
+    const QString got = refusalOf(m_db, [&] { call(m_db, "PR_HAI030_08", p); });
+    if (refusal.isEmpty())
+        QCOMPARE(got, QString());
+    else
+        QVERIFY2(got.contains(refusal), qPrintable(got));
+    // What the charge query reads as the visit's card discount.
+    QCOMPARE(one("SELECT COALESCE(SUM(SALE_AMT), 0) FROM HA020MS WHERE LOCKER_NO = '104' AND "
+                 "MENU_CODE = '2001210001'")
+                 .toLongLong(),
+             discount);
+    QCOMPARE(one("SELECT COUNT(*) FROM HA020MS WHERE LOCKER_NO = '104' AND MENU_CODE = "
+                 "'2001210001'")
+                 .toInt(),
+             rows);
+    // The item never is an open charge of a visit already taken into a settlement.
+    if (rows > 0)
+        QCOMPARE(one("SELECT MIN(PREPAY_GUBUN) FROM HA020MS WHERE MENU_CODE = '2001210001'"),
+                 QStringLiteral("D"));
+    // The other visits keep what they had.
+    QCOMPARE(one("SELECT COUNT(*) FROM HA020MS WHERE MENU_CODE = '2001210001' AND LOCKER_NO <> "
+                 "'104'"),
+             QStringLiteral("0"));
 }
 
 void TestPostingProcedures::twoCashiersOneVisit_data()

@@ -88,6 +88,8 @@ private slots:
     void roomTransferSavedAndCancelled();
     void refusalsWriteNothing_data();
     void refusalsWriteNothing();
+    void cancelWithoutRowsChangesNothing_data();
+    void cancelWithoutRowsChangesNothing();
     void twoCashiersOneCertificate();
     void demoCertificatesCanBePaid();
 
@@ -426,6 +428,58 @@ void TestTenderProcedures::refusalsWriteNothing()
         }
     }
     QVERIFY2(got.contains(refusal), qPrintable(QStringLiteral("'%1'").arg(got)));
+    QCOMPARE(snapshot(), was);
+}
+
+void TestTenderProcedures::cancelWithoutRowsChangesNothing_data()
+{
+    // The settlement's cancellation calls every procedure for every row it cancels, whether
+    // the row has anything of that kind or not.
+    QTest::addColumn<QString>("proc");
+    QTest::addColumn<QString>("params");
+
+    for (const char *mode : {"2", "3"}) {
+        const QString m = QStringLiteral(";AEDITSTATUS=") + QLatin1String(mode);
+        const auto row = [&](const char *what) -> QTestData & {
+            return QTest::newRow(qPrintable(QStringLiteral("%1, mode %2").arg(QLatin1String(what),
+                                                                             QLatin1String(mode))));
+        };
+        row("team without a group") << QStringLiteral("PR_HZI010_06") << "AEVENT_NO=" + m;
+        row("group without post-pay") << QStringLiteral("PR_HZI010_06") << "AEVENT_NO=E003" + m;
+        row("bill without cards approved elsewhere")
+            << QStringLiteral("PR_HZI010_04") << "ABILL_NO=1041D" + m;
+        row("bill without certificates") << QStringLiteral("PR_HZI010_05") << "ABILL_NO=1041D" + m;
+        row("visit without a room transfer")
+            << QStringLiteral("PR_HZI010_07") << "ALOCKER_NO=104" + m;
+    }
+}
+
+void TestTenderProcedures::cancelWithoutRowsChangesNothing()
+{
+    QFETCH(QString, proc);
+    QFETCH(QString, params);
+    // Something of every kind on the other bills, which must stay.
+    QCOMPARE(call("PR_HZI010_04", easyCheck("ASALE_AMT=10000")), QString());
+    QCOMPARE(call("PR_HZI010_05", certificate("AUSE_AMT=20000")), QString());
+    QCOMPARE(call("PR_HZI010_06", groupPay()), QString());
+    QCOMPARE(call("PR_HZI010_07", roomPay("ADEFERED_AMT=15000")), QString());
+    const QString was = snapshot();
+    Params p;
+    if (proc == QLatin1String("PR_HZI010_04"))
+        p = easyCheck(params);
+    else if (proc == QLatin1String("PR_HZI010_05"))
+        p = certificate(params);
+    else if (proc == QLatin1String("PR_HZI010_06"))
+        p = groupPay(params);
+    else
+        p = roomPay(params);
+    QString got;
+    {
+        db::Transaction tx(m_db);
+        got = call(proc, p);
+        tx.commit();
+    }
+    QCOMPARE(got, QString());
     QCOMPARE(snapshot(), was);
 }
 
