@@ -219,6 +219,11 @@ public:
     // A card-grid row as the record it was made from.
     TCardInfo cardOfRow(const TRealGrid *grid, int row) const;
 
+    // A card approved for this bill before the frame was opened (a payment whose save failed)
+    // and not yet used by a tender line: listed as if approved here, so that it is either used
+    // by this payment or cancelled from its row marker (Close is refused while it stands).
+    void addStandingCard(const TCardInfo &card);
+
     // Moves to a tender as a click on its selector does.
     void selectTender(Tender tender);
 

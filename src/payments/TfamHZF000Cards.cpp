@@ -277,6 +277,11 @@ void TfamHZF000::addCardRow(TRealGrid *g, const TCardInfo &card, const QString &
     }
 }
 
+void TfamHZF000::addStandingCard(const TCardInfo &card)
+{
+    addCardRow(rgrCard, card, card.CardNo, QStringLiteral("취소"));
+}
+
 TCardInfo TfamHZF000::cardOfRow(const TRealGrid *g, int row) const
 {
     TCardInfo card;

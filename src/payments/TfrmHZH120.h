@@ -56,6 +56,10 @@ public:
 
     bool Save(Rows &rows, int current);
 
+    // The parameters of PR_HAI030_02 ("1") that come from one settlement row: every column of
+    // the bill line (the host adds date, unit, bill number and status).
+    static Params BillLineParams(const QStringList &row);
+
     void bbtOKClick() override;
     // Credit needs a member registered for credit; false (after the message) otherwise.
     bool creditAllowed();

@@ -160,6 +160,32 @@ TfrmHAI030::TfrmHAI030(const QString &name, bool inquiry, QWidget *parent)
     ConnectClick(bbtHubulDetailA, [this] { bbtHubulDetailAClick(); });
     if (sbtBillPrint)
         ConnectClick(sbtBillPrint, [this] { sbtBillPrintClick(); });
+    if (!inquiry) {
+        ConnectClick(bbtHapsan, [this] { bbtHapsanClick(); });
+        ConnectClick(bbt1aN, [this] { bbt1aNClick(); });
+        ConnectClick(bbtIpgum, [this] { bbtIpgumClick(); });
+        ConnectClick(bbtPayCancel, [this] { bbtPayCancelClick(); });
+        ConnectClick(bbtBillPrint, [this] { bbtBillPrintClick(); });
+        ConnectClick(bbt_RemarkSave, [this] { bbt_RemarkSaveClick(); });
+        ConnectClick(bbtCash, [this] { bbtCashClick(); });
+        ConnectClick(bbtYesCancel, [this] { bbtYesCancelClick(); });
+        ConnectClick(bbtNoCancel, [this] { bbtNoCancelClick(); });
+        ConnectClick(bbt_Close2, [this] { bbt_Close2Click(); });
+        connect(rgrGrid, &TRealGrid::cellDoubleClicked, this,
+                [this](int, int) { RunHandler([this] { rgrGridDblClick(); }); });
+        // The keys press the buttons while they are usable.
+        const QList<QPair<int, QPushButton *>> keys{{Qt::Key_F4, bbtHapsan},
+                                                    {Qt::Key_F5, bbt1aN},
+                                                    {Qt::Key_F6, bbtPayCancel},
+                                                    {Qt::Key_F7, bbtIpgum}};
+        for (const auto &[key, button] : keys) {
+            QPushButton *b = button;
+            addHotkey(key, b->text(), [b] {
+                if (IsButtonUsable(b))
+                    b->click();
+            });
+        }
+    }
     SetSearchMode(true);
 }
 
@@ -182,6 +208,8 @@ void TfrmHAI030::build()
     buildLists();
     buildDetails();
     buildButtons();
+    if (!m_inquiry)
+        buildRowPanel();
 }
 
 void TfrmHAI030::buildSearchPanel()
@@ -315,8 +343,7 @@ void TfrmHAI030::buildDetails()
         edt_Remaks = MakeEdit(panMain, QStringLiteral("edt_Remaks"), 100);
         bbt_RemarkSave = MakeButton(panMain, QStringLiteral("bbt_RemarkSave"),
                                     QStringLiteral("저장"));
-        // The remarks are saved with the bill (the payment operations).
-        bbt_RemarkSave->setProperty("keepDisabled", true);
+        bbtCash = MakeButton(panMain, QStringLiteral("bbtCash"), QStringLiteral("현금영수증"));
     }
     sbtBillPrint = MakeSpeedButton(panMain, QStringLiteral("sbtBillPrint"),
                                    QStringLiteral("정산단위별 이용내역"),
@@ -333,6 +360,8 @@ void TfrmHAI030::buildDetails()
     dl->addWidget(rgrIpgum, 1);
     dl->addWidget(bbtHubulDetailA);
     dl->addWidget(bbtBillPrint);
+    if (bbtCash)
+        dl->addWidget(bbtCash);
     dl->addWidget(sbtBillPrint);
     detail->setFixedWidth(240);
 
@@ -369,13 +398,52 @@ void TfrmHAI030::buildButtons()
 {
     for (QPushButton *b : {bbtHapsan, bbt1aN, bbtPayCancel, bbtIpgum, sbtviewprint})
         addButton(b, bbtSave);
-    // This screen saves nothing of its own: the bill is written by the payment operations.
+    // This screen saves nothing of its own: the bill is written by the operations.
     bbtSave->hide();
-    // Merge, 1/N, cancellation and payment act on the list rows together with the payment
-    // dialogs; they are not part of the lookup and stay disabled here.
-    for (QPushButton *b : {bbtHapsan, bbt1aN, bbtPayCancel, bbtIpgum})
-        b->setProperty("keepDisabled", true);
-    bbtBillPrint->setProperty("keepDisabled", !m_inquiry);
+    // The inquiry takes no payment: its operation buttons stay disabled.
+    if (m_inquiry) {
+        for (QPushButton *b : {bbtHapsan, bbt1aN, bbtPayCancel, bbtIpgum})
+            b->setProperty("keepDisabled", true);
+    }
+}
+
+void TfrmHAI030::buildRowPanel()
+{
+    // Over the lists, on the main panel (enabled with it in the edit state).
+    panCancel = Named(new QFrame(panMain), QStringLiteral("panCancel"));
+    panCancel->setFrameShape(QFrame::Panel);
+    panCancel->setFrameShadow(QFrame::Raised);
+    panCancel->setAutoFillBackground(true);
+    lbl_DcCancelGubun = Named(new QLabel(panCancel), QStringLiteral("lbl_DcCancelGubun"));
+    lbl_DcCancelGubun->setAlignment(Qt::AlignCenter);
+    QFont bold = lbl_DcCancelGubun->font();
+    bold.setBold(true);
+    bold.setPointSize(bold.pointSize() + 2);
+    lbl_DcCancelGubun->setFont(bold);
+    Panel2 = Named(new QLabel(panCancel), QStringLiteral("Panel2"));
+    Panel2->setAlignment(Qt::AlignCenter);
+    panLockerNumber = MakeValueLabel(panCancel, QStringLiteral("panLockerNumber"), 60);
+    panLockerSeq = MakeValueLabel(panCancel, QStringLiteral("panLockerSeq"), 30);
+    bbtYesCancel = MakeButton(panCancel, QStringLiteral("bbtYesCancel"), QStringLiteral("YES"));
+    bbtNoCancel = MakeButton(panCancel, QStringLiteral("bbtNoCancel"), QStringLiteral("NO"));
+    bbt_Close2 = MakeButton(panCancel, QStringLiteral("bbt_Close2"), QStringLiteral("종료"));
+    auto layout = new QVBoxLayout(panCancel);
+    layout->addWidget(lbl_DcCancelGubun);
+    auto locker = new QHBoxLayout;
+    locker->addStretch();
+    locker->addWidget(MakeCaption(panCancel, QStringLiteral("락카번호")));
+    locker->addWidget(panLockerNumber);
+    locker->addWidget(panLockerSeq);
+    locker->addStretch();
+    layout->addLayout(locker);
+    layout->addWidget(Panel2);
+    auto answers = new QHBoxLayout;
+    answers->addWidget(bbtYesCancel);
+    answers->addWidget(bbtNoCancel);
+    answers->addWidget(bbt_Close2);
+    layout->addLayout(answers);
+    panCancel->resize(340, 150);
+    panCancel->hide();
 }
 
 void TfrmHAI030::SetSearchMode(bool search)
@@ -388,6 +456,11 @@ void TfrmHAI030::SetSearchMode(bool search)
     // A visit with a reservation deposit keeps unit "A" until the next locker entry.
     if (search && wneRsvAmt->value() != 0)
         cboPayUnit->setEnabled(false);
+    // A deposit team is merged, not shared out.
+    if (!search && m_noSplit)
+        bbt1aN->setEnabled(false);
+    if (search && panCancel)
+        hideRowPanel();
 }
 
 QString TfrmHAI030::workDate() const
@@ -569,6 +642,11 @@ bool TfrmHAI030::payerGroupFallsBack()
 void TfrmHAI030::bbtSearchClick()
 {
     TfrmZZI010::bbtSearchClick();
+    searchUnit();
+}
+
+void TfrmHAI030::searchUnit()
+{
     const QString date = workDate();
     const QString locker = lockerNo();
     if (!IsValidYmd(date)) {
@@ -583,7 +661,7 @@ void TfrmHAI030::bbtSearchClick()
     // 2. A payer group or group that is partly paid or busy is settled by team.
     if (cboPayUnit->currentIndex() > 0 && payerGroupFallsBack()) {
         cboPayUnit->setCurrentIndex(0);
-        bbtSearchClick();
+        searchUnit();
         return;
     }
     // 3. A visit and an open day.
@@ -600,15 +678,24 @@ void TfrmHAI030::bbtSearchClick()
     fillTeeTimes();
     // 5. The stored bill once the reservation is paid, else the fresh charges of the unit.
     Unit unit = unitOf(payUnit());
+    m_noSplit = false;
+    bool fromBill = false;
     if (IsReservationPaid(date, locker, lockerSeq())) {
         const QString stored = GetPostPayUnit(date, locker, lockerSeq());
         if (!stored.isEmpty() && cboPayUnit->setValue(stored))
             unit = unitOf(stored);
         fillList(true, unit);
-    } else {
+        fromBill = rgrGrid->rowCount() > 0;
+    }
+    // A visit without a bill line of its own (another visit of the reservation paid, or its
+    // settlement cancelled) is listed from its charges.
+    if (!fromBill) {
         fillList(false, unit);
-        if (wneRsvAmt->value() != 0)
+        if (wneRsvAmt->value() != 0) {
             ShowInfo(kDeposit);
+            m_noSplit = true;
+            bbt1aN->setEnabled(false);
+        }
     }
     // 6. The rows are this cashier's while they are shown.
     registerRows();

@@ -12,14 +12,26 @@
 // fails empties the list and leaves the screen in search mode, so that no row is shown that
 // this cashier does not hold.
 //
+// The operations on the shown unit (TfrmHAI030Pay.cpp): merge, 1/N, payment through the payment
+// dialog with the receipts after it, whole-bill and single-locker cancellation, the card
+// discount and the row panel, the remarks, the standalone cash receipt and the reprint. Every
+// write runs in one transaction on the screen's connection; the rows change only after it has
+// committed, so a failed operation is repeated by repeating it.
+//
 // The settlement inquiry (TfrmHAS030) is the same lookup with fewer parts; it builds on this
 // class through the protected constructor and the hooks below.
 
 #include "framework/TfrmZZI010.h"
 #include "framework/grid/RealGrid.h"
+#include "receipts/ReceiptPrinting.h"
 #include "settlement/ChargeQuery.h"
 
+#include <memory>
+
 class QCheckBox;
+class QDialog;
+class QFrame;
+class TfrmHZH120;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -74,6 +86,18 @@ public:
     QPushButton *const bbt1aN;
     QPushButton *const bbtPayCancel;
     QPushButton *const bbtIpgum;
+    QPushButton *bbtCash = nullptr;      // fee settlement only
+
+    // The row panel (a double-click on a row): card discount of an unpaid row, cancellation of
+    // a paid one.
+    QFrame *panCancel = nullptr;
+    QLabel *lbl_DcCancelGubun = nullptr;
+    QLabel *Panel2 = nullptr;
+    QLabel *panLockerNumber = nullptr;
+    QLabel *panLockerSeq = nullptr;
+    QPushButton *bbtYesCancel = nullptr;
+    QPushButton *bbtNoCancel = nullptr;
+    QPushButton *bbt_Close2 = nullptr;
 
     // The searched visit.
     QString workDate() const;
@@ -95,6 +119,26 @@ public:
     void bbtHubulDetailAClick();
     void mdtWorkDateChange();
 
+    // Operations on the shown unit.
+    void bbtHapsanClick();
+    void bbt1aNClick();
+    void bbtIpgumClick();
+    void bbtPayCancelClick();
+    void bbtBillPrintClick();
+    void bbt_RemarkSaveClick();
+    void bbtCashClick();
+    void rgrGridDblClick();
+    void bbtYesCancelClick();
+    void bbtNoCancelClick();
+    void bbt_Close2Click();
+
+    // "2" whole bill, "3" one locker: the mode of the last cancellation.
+    QString cancelMode() const { return m_cancelMode; }
+    // "Y" after a reprint, "N" after a payment.
+    QString reprintFlag() const { return m_reprint; }
+    // The receipts of the last payment or reprint.
+    const ReceiptRun &lastReceipts() const { return m_lastReceipts; }
+
     // The last summary preview's page count (0 before any).
     int lastPreviewPages() const { return m_lastPreviewPages; }
 
@@ -106,6 +150,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     bool isInquiry() const { return m_inquiry; }
+    // Runs a dialog of the operations modally; true when it closed with OK. Tests drive the
+    // dialogs here.
+    virtual bool execDialog(QDialog &dialog);
+    virtual std::unique_ptr<TfrmHZH120> createPaymentDialog();
     // The visit of the locker field into the labels; the deposit rule.
     void lockerEntered();
     void showVisit(const TLockerInfo &info, bool allLabels);
@@ -135,6 +183,33 @@ private:
     void setupTeeGrid(TRealGrid *grid);
     void paintBlocks();
     bool payerGroupFallsBack();
+    void buildRowPanel();
+
+    // Operations (TfrmHAI030Pay.cpp).
+    using Params = QHash<QString, QString>;
+    using Rows = QList<QStringList>;
+    void searchUnit();
+    void callProc(const QString &name, Params params);
+    bool postPaidCheckPasses();
+    QString unitBillNo(int current) const;
+    void writeRows(Rows &rows, int current);
+    void cancelCalls(const QString &mode, int row, const QString &payNo);
+    bool cashReceiptsCancelled(int row);
+    void cancelCardApprovals(int row);
+    void printReceipts(int row);
+    void hideRowPanel();
+    bool cardDiscount(int row, const QString &mode);
+    void addToRow(int row, qint64 amount);
+    qint64 amountAt(int row, int col) const;
+    qint64 depositUsed();
+    int currentListRow() const;
+
+    bool m_noSplit = false;
+    int m_panelRow = -1;
+    bool m_panelDiscount = false;
+    QString m_cancelMode;
+    QString m_reprint;
+    ReceiptRun m_lastReceipts;
 
     bool m_inquiry = false;
     bool m_inLockerExit = false;

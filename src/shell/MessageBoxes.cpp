@@ -37,9 +37,12 @@ QString title()
 }
 
 int box(QMessageBox::Icon icon, const QString &caption, const QString &message,
-        QMessageBox::StandardButtons buttons)
+        QMessageBox::StandardButtons buttons,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton)
 {
     QMessageBox mb(icon, caption, lines(message), buttons, QApplication::activeWindow());
+    if (defaultButton != QMessageBox::NoButton)
+        mb.setDefaultButton(defaultButton);
     return mb.exec();
 }
 } // namespace
@@ -76,7 +79,7 @@ bool ConfirmYesNo(const QString &message)
         return answer(QStringLiteral("confirm"), message);
     // The platform's standard confirmation carries its own caption.
     return box(QMessageBox::Question, QStringLiteral("확인"), message,
-               QMessageBox::Yes | QMessageBox::No)
+               QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
            == QMessageBox::Yes;
 }
 

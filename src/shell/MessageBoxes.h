@@ -7,6 +7,8 @@
 void ShowInfo(const QString &message);
 void ShowError(const QString &message);
 bool AskYesNo(const QString &message);
+// The platform's confirmation titled "확인", answered No unless the user says Yes (No is its
+// default button).
 bool ConfirmYesNo(const QString &message);
 
 // Test seam: when scripted, no box is shown; each call is recorded and questions take the

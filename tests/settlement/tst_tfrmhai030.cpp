@@ -67,7 +67,7 @@ private slots:
     void marksReleased_data();
     void marksReleased();
     void teeTimeLists();
-    void buttonsOfLaterWork();
+    void operationButtons();
     void twoCashiersSearchAtOnce();
 
 private:
@@ -533,15 +533,22 @@ void TestTfrmHAI030::teeTimeLists()
     QVERIFY(bg(0, "LOCKER_NO3") != QColor(0, 0, 255));
 }
 
-void TestTfrmHAI030::buttonsOfLaterWork()
+void TestTfrmHAI030::operationButtons()
 {
     search(QStringLiteral("101"));
     QVERIFY(!m_form->isSearchMode());
     for (QPushButton *b : {m_form->bbtHapsan, m_form->bbt1aN, m_form->bbtPayCancel,
-                           m_form->bbtIpgum, m_form->bbtBillPrint, m_form->bbt_RemarkSave}) {
+                           m_form->bbtIpgum, m_form->bbtBillPrint, m_form->bbt_RemarkSave,
+                           m_form->bbtCash}) {
         QVERIFY2(b->isVisible(), qPrintable(b->objectName()));
-        QVERIFY2(!b->isEnabled(), qPrintable(b->objectName()));
+        QVERIFY2(b->isEnabled(), qPrintable(b->objectName()));
     }
+    // A deposit team is merged before it is paid: no 1/N.
+    m_form->bbtCancel->click();
+    search(QStringLiteral("401"));
+    QVERIFY(!m_form->isSearchMode());
+    QVERIFY(m_form->bbtHapsan->isEnabled());
+    QVERIFY(!m_form->bbt1aN->isEnabled());
     QVERIFY(m_form->sbtviewprint->isEnabled());
     QVERIFY(m_form->bbtHubulDetailA->isEnabled());
     QVERIFY(m_form->sbtBillPrint->isEnabled());

@@ -1,0 +1,694 @@
+// The operations of the fee settlement on the shown unit: merge, 1/N, payment and receipts,
+// the two cancellations, the row panel with the card discount, remarks and cash receipts.
+
+#include "settlement/TfrmHAI030.h"
+
+#include "common/CardServices.h"
+#include "core/Globals.h"
+#include "core/Money.h"
+#include "core/Procedures.h"
+#include "core/Utils.h"
+#include "framework/FormHelpers.h"
+#include "framework/controls/NumEdit.h"
+#include "payments/TfamHZF000.h"
+#include "payments/TfrmHZH080.h"
+#include "payments/TfrmHZH110.h"
+#include "payments/TfrmHZH120.h"
+#include "payments/TfrmHZH140.h"
+#include "payments/TfrmHZH180.h"
+#include "server/BillLedger.h"
+#include "server/Numbers.h"
+#include "shell/MessageBoxes.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QTabWidget>
+
+using namespace settlement;
+
+namespace {
+
+const QString kSaveFailed = QStringLiteral("자료를 저장하지 못했습니다.\r\r에러내용:\r");
+const QString kDiscountFailed = QStringLiteral("자료를 저장하지 못했습니다");
+const QString kPostPaidChanged =
+    QStringLiteral("정산 적용이 안된 락카후불 매출이 존재합니다. 확인하시기 바랍니다.");
+const QString kOneLeft =
+    QStringLiteral("정산되지 않은 락카가 한개밖에 남지않아 합산을 할수 없습니다.");
+const QString kTargetPaid =
+    QStringLiteral("정산되어 있는 락카입니다. 정산되어있지 않은 락카번호를 선택하세요.");
+const QString kRowPaid = QStringLiteral("입금이 완료된 락카번호 입니다");
+const QString kMergeFirst = QStringLiteral("예약금이 존재한 팀은 합산처리후 입금처리 하십시요");
+const QString kCancelQuestion = QStringLiteral("정말 정산취소 하시겠습니까?");
+const QString kReceiptsRemain =
+    QStringLiteral("현금영수증 발행된 금액이 존재합니다. 다시 시도하세요");
+const QString kCardsStand =
+    QStringLiteral("승인된 신용카드 %1건(%2원)은 취소되지 않았습니다.\r"
+                   "입금처리(F7)를 다시 하시면 승인된 카드가 표시됩니다. "
+                   "그 카드로 입금하시거나 승인을 취소하십시오.");
+const QString kUpjang = QStringLiteral("2001");
+const QString kPos = QStringLiteral("01");
+const QString kYes = QStringLiteral("Y");
+const QString kNo = QStringLiteral("N");
+constexpr qint64 kCardDiscount = 8000;
+
+const QColor kDiscountPanel(0xC0, 0xDC, 0xC0);
+const QColor kCancelPanel(0x80, 0x00, 0x80);
+
+// The amount columns a merge adds up into its target and clears in the rows folded into it.
+const int kMergedAmounts[] = {7, 8, 9, 10, 11, 21, 16, 17, 18, 19, 20, 23, 27, 28, 29, 31};
+// The text columns of the folded rows that are emptied (net amount list, excise, education,
+// rural tax).
+const int kMergedTexts[] = {22, 24, 25, 26};
+// The post-paid parts of a row: lounge, the three shade houses, others, golf shop.
+const int kPostPaidParts[] = {16, 17, 18, 19, 20, 31};
+
+// The 1/N dialog's columns and the list columns they carry.
+const std::pair<int, int> kSplitColumns[] = {
+    {TfrmHZH140::colLockerNo, col::LockerNo},   {TfrmHZH140::colComeName, col::ComeName},
+    {TfrmHZH140::colEntrAmt, 7},                {TfrmHZH140::colCartAmt, 8},
+    {TfrmHZH140::colRentAmt, 9},                {TfrmHZH140::colGolfLounge, 16},
+    {TfrmHZH140::colShadeHouse1T, 17},          {TfrmHZH140::colShadeHouse5T, 18},
+    {TfrmHZH140::colShadeHouse15T, 19},         {TfrmHZH140::colGolfEtc, 20},
+    {TfrmHZH140::colSaleQty, 21},               {TfrmHZH140::colNetAmt, 22},
+    {TfrmHZH140::colVatAmt, 23},                {TfrmHZH140::colExciseAmt, 24},
+    {TfrmHZH140::colEduAmt, 25},                {TfrmHZH140::colVillageAmt, 26},
+    {TfrmHZH140::colSportsAmt, 27},             {TfrmHZH140::colEtcSaleFee, 28},
+    {TfrmHZH140::colVirtualEntrFee, 29},        {TfrmHZH140::colPayYn, col::PayYn},
+    {TfrmHZH140::colGolfShop, 31},              {TfrmHZH140::colGubun, col::ComeCourse},
+    {TfrmHZH140::colComeTime, col::ComeTime}};
+
+qint64 amountOf(const QStringList &row, int col)
+{
+    return TextToInt64(row.value(col).trimmed());
+}
+
+void setAmount(QStringList &row, int col, qint64 value)
+{
+    row[col] = QString::number(value);
+}
+
+} // namespace
+
+bool TfrmHAI030::execDialog(QDialog &dialog)
+{
+    return dialog.exec() == QDialog::Accepted;
+}
+
+std::unique_ptr<TfrmHZH120> TfrmHAI030::createPaymentDialog()
+{
+    return std::make_unique<TfrmHZH120>(this);
+}
+
+void TfrmHAI030::callProc(const QString &name, Params params)
+{
+    db::StoredProc proc(screenDb());
+    proc.setName(name);
+    params.insert(QStringLiteral("AU_EMP_NO"), EmpNo);
+    params.insert(QStringLiteral("AU_IP"), LocalIp);
+    for (auto it = params.begin(); it != params.end(); ++it) {
+        if (proc.hasParam(it.key()))
+            proc.setParam(it.key(), it.value());
+    }
+    proc.exec();
+    if (proc.failed())
+        throw db::DbError(proc.errorText());
+}
+
+int TfrmHAI030::currentListRow() const
+{
+    const int row = rgrGrid->currentRow();
+    return row >= 0 && row < rgrGrid->rowCount() ? row : -1;
+}
+
+qint64 TfrmHAI030::amountAt(int row, int col) const
+{
+    return TextToInt64(rgrGrid->cell(row, col).trimmed());
+}
+
+void TfrmHAI030::addToRow(int row, qint64 amount)
+{
+    for (int c : {int(col::SaleTot), 9, int(col::PayTot)})
+        rgrGrid->setCell(row, c, QString::number(amountAt(row, c) + amount));
+    rgrGrid->calcFooters();
+}
+
+// Outlet sales charged to the unit after the list was computed: the post-paid sum of the
+// unit's charges now against the list's footer, both as amounts. Only the post-paid outlets
+// count (the list counts other golf sales and the gate's entry fee into the entry fee).
+bool TfrmHAI030::postPaidCheckPasses()
+{
+    const QString unit = payUnit();
+    if (unit != QLatin1String("A") && unit != QLatin1String("B") && unit != QLatin1String("C"))
+        return true;
+    db::Query q(screenDb());
+    q.setSql(QStringLiteral("SELECT COALESCE(SUM(X.%1), 0) FROM (%2) X")
+                 .arg(listFields().at(10), chargeSql(unitOf(unit), Order::TeeTime)));
+    bindAll(q, visitParams(workDate(), lockerNo(), lockerSeq()));
+    q.open();
+    const qint64 now = q.next() ? TextToInt64(q.value(0)) : 0;
+    q.close();
+    if (now == rgrGrid->footerAmount(10).value_or(0))
+        return true;
+    ShowError(kPostPaidChanged);
+    return false;
+}
+
+// The bill of the unit: the current row's number, else the number the other rows carry (one
+// bill per unit), else none yet.
+QString TfrmHAI030::unitBillNo(int current) const
+{
+    const QString own = rgrGrid->cell(current, col::PayNo).trimmed();
+    if (!own.isEmpty())
+        return own;
+    for (int r = 0; r < rgrGrid->rowCount(); ++r) {
+        const QString no = rgrGrid->cell(r, col::PayNo).trimmed();
+        if (!no.isEmpty())
+            return no;
+    }
+    return {};
+}
+
+qint64 TfrmHAI030::depositUsed()
+{
+    const QString rsvNo = wlbRsvNo->text().trimmed();
+    if (rsvNo.isEmpty())
+        return 0;
+    return TextToInt64(screenDb().scalar(
+        QStringLiteral("SELECT COALESCE(SUM(P.PAY_AMT), 0) FROM HA050MS P JOIN HA010MS V ON "
+                       "V.SALE_DATE = P.SALE_DATE AND V.LOCKER_NO = P.LOCKER_NO AND "
+                       "V.LOCKER_SEQ = P.LOCKER_SEQ WHERE P.SALE_DATE = :SALE_DATE AND "
+                       "V.RSV_NO = :RSV_NO AND P.PAY_CODE = '440'"),
+        {{QStringLiteral("SALE_DATE"), workDate()}, {QStringLiteral("RSV_NO"), rsvNo}}));
+}
+
+// Writes every row as a line of the unit's bill (a new number when it has none) and stamps the
+// visits' charges, in one transaction. The list takes the rows and the number only once the
+// transaction has committed; a failure shows the save error box and stops the handler.
+void TfrmHAI030::writeRows(Rows &rows, int current)
+{
+    const QString date = workDate();
+    const QString remarks = edt_Remaks ? edt_Remaks->text().trimmed() : QString();
+    QString payNo = unitBillNo(current);
+    SaveInTransaction(screenDb(), [&] {
+        if (payNo.isEmpty())
+            payNo = QString::number(server::nextBillNo(screenDb(), date, QStringLiteral("D")));
+        for (const QStringList &row : rows) {
+            Params p = TfrmHZH120::BillLineParams(row);
+            p.insert(QStringLiteral("ASALE_DATE"), date);
+            p.insert(QStringLiteral("APAY_UNIT"), payUnit());
+            p.insert(QStringLiteral("APAY_NO"), payNo);
+            p.insert(QStringLiteral("AREMARKS"), remarks);
+            p.insert(QStringLiteral("AEDITSTATUS"), QStringLiteral("1"));
+            callProc(QStringLiteral("PR_HAI030_02"), p);
+            callProc(QStringLiteral("PR_HAI030_01"),
+                     {{QStringLiteral("ASALE_DATE"), date},
+                      {QStringLiteral("ALOCKER_NO"), row.value(col::LockerNo).trimmed()},
+                      {QStringLiteral("ALOCKER_SEQ"), row.value(col::LockerSeq).trimmed()},
+                      {QStringLiteral("AEDITSTATUS"), QStringLiteral("1")}});
+        }
+    });
+    for (int r = 0; r < rows.size() && r < rgrGrid->rowCount(); ++r) {
+        rows[r][col::PayNo] = payNo;
+        rows[r][col::Remarks] = remarks;
+        for (int c = 0; c < rows[r].size(); ++c) {
+            if (rgrGrid->cell(r, c) != rows[r][c])
+                rgrGrid->setCell(r, c, rows[r][c]);
+        }
+    }
+    rgrGrid->calcFooters();
+}
+
+void TfrmHAI030::bbtHapsanClick()
+{
+    beginHandler(bbtHapsan);
+    const int current = currentListRow();
+    if (current < 0)
+        return;
+    if (!postPaidCheckPasses())
+        return;
+    Rows rows = TPaymentDialog::RowsOfGrid(rgrGrid);
+    int open = 0;
+    for (const QStringList &row : rows)
+        open += row.value(col::PayYn).trimmed() == kNo ? 1 : 0;
+    if (open < 2) {
+        ShowInfo(kOneLeft);
+        return;
+    }
+    if (rows[current].value(col::PayYn).trimmed() == kYes) {
+        ShowInfo(kTargetPaid);
+        writeRows(rows, current);
+        return;
+    }
+
+    QHash<int, qint64> sums;
+    QStringList nets;
+    QStringList lockers;
+    for (const QStringList &row : rows) {
+        if (row.value(col::PayYn).trimmed() == kYes)
+            continue;
+        for (int c : kMergedAmounts)
+            sums[c] += amountOf(row, c);
+        nets << row.value(22).trimmed();
+        lockers << row.value(col::LockerNo).trimmed();
+    }
+    for (int r = 0; r < rows.size(); ++r) {
+        QStringList &row = rows[r];
+        if (row.value(col::PayYn).trimmed() == kYes)
+            continue;
+        if (r == current) {
+            for (int c : kMergedAmounts)
+                setAmount(row, c, sums.value(c));
+            row[22] = nets.join(u',');
+            row[col::LockerNoPlus] = lockers.join(u',');
+        } else {
+            for (int c : kMergedAmounts)
+                setAmount(row, c, 0);
+            for (int c : kMergedTexts)
+                row[c].clear();
+            row[col::PayYn] = kYes;
+        }
+    }
+    writeRows(rows, current);
+    rgrGrid->setFocus();
+}
+
+void TfrmHAI030::bbt1aNClick()
+{
+    beginHandler(bbt1aN);
+    const int current = currentListRow();
+    if (current < 0)
+        return;
+    if (!postPaidCheckPasses())
+        return;
+    Rows rows = TPaymentDialog::RowsOfGrid(rgrGrid);
+    TfrmHZH140 dialog(this);
+    for (const QStringList &row : rows) {
+        QStringList values(TfrmHZH140::columnCount);
+        for (const auto &[dialogCol, listCol] : kSplitColumns)
+            values[dialogCol] = row.value(listCol);
+        dialog.AddRow(values);
+    }
+    dialog.CalcFooters();
+    if (execDialog(dialog)) {
+        for (int r = 0; r < rows.size() && r < dialog.RowCount(); ++r) {
+            QStringList &row = rows[r];
+            for (const auto &[dialogCol, listCol] : kSplitColumns)
+                row[listCol] = dialog.Cell(r, dialogCol);
+            qint64 postPaid = 0;
+            for (int c : kPostPaidParts)
+                postPaid += amountOf(row, c);
+            setAmount(row, 10, postPaid);
+            const qint64 total = amountOf(row, 7) + amountOf(row, 8) + amountOf(row, 9) + postPaid;
+            setAmount(row, col::PayTot, total);
+            if (total == 0)
+                row[col::PayYn] = kYes;
+        }
+    }
+    // Confirmed or not, the bill is written.
+    writeRows(rows, current);
+}
+
+void TfrmHAI030::bbtIpgumClick()
+{
+    beginHandler(bbtIpgum);
+    const auto focusList = qScopeGuard([this] { rgrGrid->setFocus(); });
+    const int current = currentListRow();
+    if (current < 0)
+        return;
+    const qint64 used = depositUsed();
+    if (!postPaidCheckPasses())
+        return;
+    if (rgrGrid->cell(current, col::PayYn).trimmed() == kYes) {
+        ShowInfo(kRowPaid);
+        return;
+    }
+    const qint64 due = amountAt(current, col::PayTot);
+    if (wneRsvAmt->value() != 0 && due != rgrGrid->footerAmount(col::PayTot).value_or(0))
+        ShowInfo(kMergeFirst);
+
+    const QString date = workDate();
+    const QString locker = rgrGrid->cell(current, col::LockerNo).trimmed();
+    const QString seq = rgrGrid->cell(current, col::LockerSeq).trimmed();
+    std::unique_ptr<TfrmHZH120> dialog = createPaymentDialog();
+    dialog->SaleDate = date;
+    dialog->LockerNo = locker;
+    dialog->LockerSeq = seq;
+    dialog->MemberNo = rgrGrid->cell(current, col::MemberNo).trimmed();
+    dialog->ComeName = rgrGrid->cell(current, col::ComeName).trimmed();
+    dialog->PayUnit = payUnit();
+    dialog->ComeCourse = wlbComeCourse->text();
+    dialog->ComeTime = wlbComeTime->text();
+    dialog->wlbLockerNo->setText(locker);
+    dialog->wlbRsvNo->setText(wlbRsvNo->text());
+    dialog->wlbEventNo->setText(wlbEventNo->text());
+    dialog->wlbEventName->setText(wlbEventName->text());
+    dialog->famIpgum->setPayTotAmt(due);
+    // What is left of the deposit, never more than this payment: the rest stays for the
+    // team's other payments.
+    dialog->famIpgum->setRsvAmt(std::clamp<qint64>(wneRsvAmt->value() - used, 0, std::max<qint64>(due, 0)));
+    // Cards approved for this bill by a payment that was not saved come back here, to be used
+    // or cancelled.
+    for (const server::CardApprovalRow &a :
+         server::unusedCardApprovals(screenDb(), date, locker, seq, QStringLiteral("D"))) {
+        TCardInfo card;
+        card.CardNo = a.cardNo;
+        card.CardCompanyCode = a.cardCompanyCode;
+        card.CardCompanyName = a.cardCompanyName;
+        card.IssueCompanyCode = a.issueCompanyCode;
+        card.IssueCompanyName = a.issueCompanyName;
+        card.ValidThru = a.validThru;
+        card.HalbuMonth = a.halbuMonth.trimmed().toInt();
+        card.SaleAmt = a.saleAmt;
+        card.AgreeNo = a.agreeNo;
+        card.AgreeDate = a.agreeDate;
+        card.CardJoinNo = a.joinNo;
+        card.SaleYN = a.saleYn;
+        card.AgreeYN = a.agreeYn;
+        card.NormalAgreeYN = kYes;
+        dialog->famIpgum->addStandingCard(card);
+    }
+    if (!execDialog(*dialog))
+        return;
+
+    Rows rows = TPaymentDialog::RowsOfGrid(rgrGrid);
+    const QString remarks = edt_Remaks ? edt_Remaks->text().trimmed() : QString();
+    for (QStringList &row : rows)
+        row[col::Remarks] = remarks;
+    rows[current][col::PayNo] = unitBillNo(current);
+    if (!dialog->Save(rows, current)) {
+        const TRealGrid *cards = dialog->famIpgum->rgrCard;
+        if (cards->rowCount() > 0) {
+            ShowInfo(kCardsStand.arg(cards->rowCount())
+                         .arg(money::format(cards->footerAmount(TfamHZF000::colSaleAmt).value_or(0))));
+        }
+        return;
+    }
+    TPaymentDialog::WriteBack(rgrGrid, rows, {col::PayYn, col::PayNo, col::Remarks});
+    rgrGrid->calcFooters();
+    m_reprint = kNo;
+    printReceipts(current);
+}
+
+void TfrmHAI030::printReceipts(int row)
+{
+    m_lastReceipts = PrintSettlementReceipts(
+        workDate(), rgrGrid->cell(row, col::ComeName).trimmed(),
+        rgrGrid->cell(row, col::LockerSeq).trimmed(), rgrGrid->cell(row, col::LockerNo).trimmed(),
+        wlbComeTime->text(), wlbComeCourse->text(), chk_receipt && chk_receipt->isChecked(),
+        m_reprint == kYes);
+}
+
+void TfrmHAI030::bbtBillPrintClick()
+{
+    beginHandler(bbtBillPrint);
+    const int current = currentListRow();
+    if (current < 0)
+        return;
+    m_reprint = kYes;
+    printReceipts(current);
+}
+
+// The seven cancellation calls of one row, in the caller's transaction.
+void TfrmHAI030::cancelCalls(const QString &mode, int row, const QString &payNo)
+{
+    const QString date = workDate();
+    const QString locker = rgrGrid->cell(row, col::LockerNo).trimmed();
+    const QString seq = rgrGrid->cell(row, col::LockerSeq).trimmed();
+    const QString billKey = locker + seq + QStringLiteral("D");
+    const Params visit{{QStringLiteral("ASALE_DATE"), date},
+                       {QStringLiteral("ALOCKER_NO"), locker},
+                       {QStringLiteral("ALOCKER_SEQ"), seq},
+                       {QStringLiteral("AEDITSTATUS"), mode}};
+    const Params bill{{QStringLiteral("ASALE_DATE"), date},
+                      {QStringLiteral("AUPJANG_CODE"), kUpjang},
+                      {QStringLiteral("APOS_NO"), kPos},
+                      {QStringLiteral("ABILL_NO"), billKey},
+                      {QStringLiteral("AEDITSTATUS"), mode}};
+    callProc(QStringLiteral("PR_HAI030_01"), visit);
+    // A row without a bill number has no bill to remove.
+    if (!payNo.isEmpty()) {
+        Params p{{QStringLiteral("ASALE_DATE"), date},
+                 {QStringLiteral("APAY_NO"), payNo},
+                 {QStringLiteral("AEDITSTATUS"), mode}};
+        if (mode == QLatin1String("3")) {
+            p.insert(QStringLiteral("ALOCKER_NO"), locker);
+            p.insert(QStringLiteral("ALOCKER_SEQ"), seq);
+        }
+        callProc(QStringLiteral("PR_HAI030_02"), p);
+    }
+    callProc(QStringLiteral("PR_HZI010_04"), bill);
+    callProc(QStringLiteral("PR_HZI010_07"), {{QStringLiteral("ATASK_DATE"), date},
+                                               {QStringLiteral("ARAISE_UPJANG_CODE"), kUpjang},
+                                               {QStringLiteral("ALOCKER_NO"), locker},
+                                               {QStringLiteral("ALOCKER_SEQ"), seq},
+                                               {QStringLiteral("AEDITSTATUS"), mode}});
+    callProc(QStringLiteral("PR_HZI010_06"), {{QStringLiteral("ASALE_DATE"), date},
+                                               {QStringLiteral("AEVENT_NO"),
+                                                wlbEventNo->text().trimmed()},
+                                               {QStringLiteral("AEDITSTATUS"), mode}});
+    callProc(QStringLiteral("PR_HZI010_05"), bill);
+    callProc(QStringLiteral("PR_HAI030_03"), visit);
+}
+
+// The cash receipts of a row's key: when some stand, the cash-receipt dialog opens on its
+// cancellation page. True when none stands afterwards.
+bool TfrmHAI030::cashReceiptsCancelled(int row)
+{
+    const QString date = workDate();
+    const QString locker = rgrGrid->cell(row, col::LockerNo).trimmed();
+    const QString seq = rgrGrid->cell(row, col::LockerSeq).trimmed();
+    const QString key = locker + seq;
+    if (GetCashReceiptIssued(date, kUpjang, kPos, key) <= 0)
+        return true;
+    TfrmHZH180 dialog(this);
+    dialog.UpjangCode = kUpjang;
+    dialog.LockerNo = locker;
+    dialog.LockerSeq = seq;
+    dialog.SaleDate = date;
+    dialog.PosNo = kPos;
+    dialog.BillNo = key;
+    dialog.ComeName = rgrGrid->cell(row, col::ComeName).trimmed();
+    dialog.ComeCourse = wlbComeCourse->text();
+    dialog.ComeTime = wlbComeTime->text();
+    dialog.PageControl->setCurrentWidget(dialog.tbs_Agree_Cancel);
+    execDialog(dialog);
+    return GetCashReceiptIssued(date, kUpjang, kPos, key) <= 0;
+}
+
+void TfrmHAI030::cancelCardApprovals(int row)
+{
+    const QString locker = rgrGrid->cell(row, col::LockerNo).trimmed();
+    const QString seq = rgrGrid->cell(row, col::LockerSeq).trimmed();
+    if (CountCardApprovals(workDate(), locker, seq, QStringLiteral("D")) <= 0)
+        return;
+    TfrmHZH110 dialog(this);
+    dialog.SaleDate = workDate();
+    dialog.LockerNo = locker;
+    dialog.LockerSeq = seq;
+    dialog.PayGubun = QStringLiteral("D");
+    dialog.wlbLockerNo->setText(locker);
+    dialog.wlbComeName->setText(rgrGrid->cell(row, col::ComeName).trimmed());
+    execDialog(dialog);
+}
+
+void TfrmHAI030::bbtPayCancelClick()
+{
+    beginHandler(bbtPayCancel);
+    if (rgrGrid->rowCount() == 0)
+        return;
+    if (!ConfirmYesNo(kCancelQuestion))
+        return;
+    for (int r = 0; r < rgrGrid->rowCount(); ++r) {
+        if (!cashReceiptsCancelled(r)) {
+            ShowInfo(kReceiptsRemain);
+            return;
+        }
+    }
+    for (int r = 0; r < rgrGrid->rowCount(); ++r)
+        cancelCardApprovals(r);
+    m_cancelMode = QStringLiteral("2");
+    SaveInTransaction(screenDb(), [&] {
+        for (int r = 0; r < rgrGrid->rowCount(); ++r)
+            cancelCalls(m_cancelMode, r, rgrGrid->cell(r, col::PayNo).trimmed());
+    });
+    // The unit is left as Cancel leaves it.
+    releaseMarks();
+    clearLists();
+    TfrmZZI010::SetSearchMode(true);
+    SetSearchMode(true);
+}
+
+// --- Row panel -----------------------------------------------------------------------------
+
+void TfrmHAI030::rgrGridDblClick()
+{
+    const int row = currentListRow();
+    if (row < 0 || isSearchMode())
+        return;
+    const bool paid = rgrGrid->cell(row, col::PayYn).trimmed() == kYes;
+    m_panelRow = row;
+    m_panelDiscount = !paid;
+    rgrGrid->setEnabled(false);
+    bbtYesCancel->setEnabled(true);
+    bbtNoCancel->setEnabled(true);
+    panLockerNumber->setText(rgrGrid->cell(row, col::LockerNo).trimmed());
+    panLockerSeq->setText(rgrGrid->cell(row, col::LockerSeq).trimmed());
+    QPalette palette = panCancel->palette();
+    if (m_panelDiscount) {
+        lbl_DcCancelGubun->setText(QStringLiteral("카드할인"));
+        Panel2->setText(QStringLiteral("카드할인을 적용하시겠습니까?"));
+        bbtYesCancel->setText(QStringLiteral("할인적용"));
+        bbtNoCancel->setText(QStringLiteral("적용취소"));
+        palette.setColor(QPalette::Window, kDiscountPanel);
+        palette.setColor(QPalette::WindowText, Qt::black);
+        if (rgrGrid->cell(row, col::DcYn).trimmed() != kYes)
+            bbtNoCancel->setEnabled(false);
+        else
+            bbtYesCancel->setEnabled(false);
+    } else {
+        lbl_DcCancelGubun->setText(QStringLiteral("정산취소"));
+        Panel2->setText(QStringLiteral("락카번호 정산을 취소 하시겠습니까?"));
+        bbtYesCancel->setText(QStringLiteral("YES"));
+        bbtNoCancel->setText(QStringLiteral("NO"));
+        palette.setColor(QPalette::Window, kCancelPanel);
+        palette.setColor(QPalette::WindowText, Qt::white);
+    }
+    panCancel->setPalette(palette);
+    const QPoint centre = rgrGrid->mapTo(panMain, rgrGrid->rect().center());
+    panCancel->move(centre - QPoint(panCancel->width() / 2, panCancel->height() / 2));
+    panCancel->show();
+    panCancel->raise();
+    bbt_Close2->setEnabled(true);
+}
+
+void TfrmHAI030::hideRowPanel()
+{
+    panCancel->hide();
+    rgrGrid->setEnabled(!isSearchMode());
+    m_panelRow = -1;
+}
+
+bool TfrmHAI030::cardDiscount(int row, const QString &mode)
+{
+    try {
+        db::inTransaction(screenDb(), [&] {
+            callProc(QStringLiteral("PR_HAI030_08"),
+                     {{QStringLiteral("ASALE_DATE"), workDate()},
+                      {QStringLiteral("ALOCKER_NO"), rgrGrid->cell(row, col::LockerNo).trimmed()},
+                      {QStringLiteral("ALOCKER_SEQ"), rgrGrid->cell(row, col::LockerSeq).trimmed()},
+                      {QStringLiteral("ACARD_DC"), mode}});
+        });
+        return true;
+    } catch (const db::DbError &e) {
+        ShowInfo(kDiscountFailed + QStringLiteral("\r\r") + e.text());
+        return false;
+    }
+}
+
+void TfrmHAI030::bbtYesCancelClick()
+{
+    if (m_panelRow < 0)
+        return;
+    const int row = m_panelRow;
+    const bool discount = m_panelDiscount;
+    hideRowPanel();
+    if (discount) {
+        if (cardDiscount(row, QStringLiteral("Y"))) {
+            rgrGrid->setCell(row, col::DcYn, kYes);
+            addToRow(row, -kCardDiscount);
+        }
+        return;
+    }
+    // Single-locker cancellation.
+    if (!cashReceiptsCancelled(row)) {
+        ShowInfo(kReceiptsRemain);
+        return;
+    }
+    cancelCardApprovals(row);
+    m_cancelMode = QStringLiteral("3");
+    SaveInTransaction(screenDb(), [&] {
+        cancelCalls(m_cancelMode, row, rgrGrid->cell(row, col::PayNo).trimmed());
+    });
+    rgrGrid->setCell(row, col::PayYn, kNo);
+    if (rgrGrid->cell(row, col::DcYn).trimmed() == kYes) {
+        rgrGrid->setCell(row, col::DcYn, QString());
+        addToRow(row, kCardDiscount);
+    }
+    // The lockers merged into this one are open again, with their own charges: the unit is
+    // read again.
+    searchUnit();
+}
+
+void TfrmHAI030::bbtNoCancelClick()
+{
+    if (m_panelRow < 0)
+        return;
+    const int row = m_panelRow;
+    const bool discount = m_panelDiscount;
+    hideRowPanel();
+    if (discount && cardDiscount(row, QStringLiteral("N"))) {
+        rgrGrid->setCell(row, col::DcYn, QString());
+        addToRow(row, kCardDiscount);
+    }
+}
+
+void TfrmHAI030::bbt_Close2Click()
+{
+    const int row = m_panelRow;
+    hideRowPanel();
+    if (row < 0)
+        return;
+    // A paid row whose rental shows the discount without its mark: the discount is recorded.
+    if (rgrGrid->cell(row, col::PayYn).trimmed() == kYes
+        && rgrGrid->cell(row, col::DcYn).trimmed() != kYes && amountAt(row, 9) == -kCardDiscount) {
+        if (cardDiscount(row, QStringLiteral("E")))
+            rgrGrid->setCell(row, col::DcYn, kYes);
+    }
+}
+
+// --- Remarks and cash receipts ---------------------------------------------------------------
+
+void TfrmHAI030::bbt_RemarkSaveClick()
+{
+    beginHandler(bbt_RemarkSave);
+    const QString time = wlbComeTime->text().remove(u':').trimmed();
+    if (time.isEmpty())
+        return;
+    const QString course = wlbComeCourse->text().trimmed().startsWith(u'I')
+                               ? QStringLiteral("IC")
+                               : QStringLiteral("OC");
+    SaveInTransaction(screenDb(), [&] {
+        callProc(QStringLiteral("PR_HAI030_07"),
+                 {{QStringLiteral("ASALE_DATE"), workDate()},
+                  {QStringLiteral("AIO_GUBUN"), course},
+                  {QStringLiteral("ACOME_TIME"), time},
+                  {QStringLiteral("AREMARKS"), edt_Remaks->text().trimmed()}});
+    });
+}
+
+void TfrmHAI030::bbtCashClick()
+{
+    beginHandler(bbtCash);
+    const auto focusList = qScopeGuard([this] { rgrGrid->setFocus(); });
+    const int row = currentListRow();
+    if (row < 0)
+        return;
+    const QString locker = rgrGrid->cell(row, col::LockerNo).trimmed();
+    const QString seq = rgrGrid->cell(row, col::LockerSeq).trimmed();
+    TfrmHZH180 dialog(this);
+    dialog.UpjangCode = kUpjang;
+    dialog.LockerNo = locker;
+    dialog.LockerSeq = seq;
+    dialog.SaleDate = workDate();
+    dialog.PosNo = kPos;
+    dialog.BillNo = locker + seq;
+    dialog.ComeName = rgrGrid->cell(row, col::ComeName).trimmed();
+    dialog.ComeCourse = wlbComeCourse->text();
+    dialog.ComeTime = wlbComeTime->text();
+    execDialog(dialog);
+}
