@@ -19,6 +19,7 @@
 #include "frontdesk/TfrmHAI010.h"
 #include "frontdesk/TfrmHAI040.h"
 #include "frontdesk/TfrmHXS010.h"
+#include "settlement/TfrmHAI020.h"
 #include "settlement/TfrmHAI030.h"
 #include "settlement/TfrmHAS030.h"
 
@@ -43,7 +44,7 @@ struct Entry
 // Program id, screen (class TfrmXXXnnn, form caption in the comment).
 const Entry kTable[] = {
     {"HAI010", make<TfrmHAI010>},  // 내장객 등록
-    {"HAI020", nullptr},  // 선불정산
+    {"HAI020", make<TfrmHAI020>},  // 선불정산
     {"HAI030", make<TfrmHAI030>},  // 요금정산
     {"HAS030", make<TfrmHAS030>},  // 요금정산조회 및 에러수정
     {"HAI040", make<TfrmHAI040>},  // 락카후불 등록
