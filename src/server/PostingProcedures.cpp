@@ -950,9 +950,16 @@ void registerPrepaid(db::ProcRegistry &registry)
             const qint64 r = amountOf(call, rentAmt, QStringLiteral("선불대여료"));
             // As on the settlement's line: a merge target prepays for the lockers merged into it,
             // more than its own sales.
+            // One prepaid bill per visit: a visit already on another prepaid bill (paid or
+            // still being paid at another workstation) is refused, under the visit's lock.
             const std::optional<Line> line = lineOf(db, v, kPrepaid);
             if (line && line->paid && line->payNo != no)
                 refuse(QStringLiteral("%1번 락카는 이미 선불번호 %2(으)로 정산되었습니다.")
+                           .arg(v.text())
+                           .arg(line->payNo));
+            if (line && line->payNo != no)
+                refuse(QStringLiteral("%1번 락카는 다른 곳에서 선불번호 %2(으)로 선불정산 중입니다. "
+                                      "다시 조회하십시오.")
                            .arg(v.text())
                            .arg(line->payNo));
             lockBill(db, v.saleDate, kPrepaid, no);

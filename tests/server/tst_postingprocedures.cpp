@@ -245,6 +245,7 @@ private slots:
     void cardDiscount();
     void twoCashiersOneVisit_data();
     void twoCashiersOneVisit();
+    void twoWorkstationsPrepayOneVisit();
     void twoCashiersOneDeposit();
 
 private:
@@ -1355,6 +1356,61 @@ void TestPostingProcedures::twoCashiersOneVisit()
         QCOMPARE(one("SELECT COUNT(*) FROM HA050MS"), QStringLiteral("1"));
         QCOMPARE(one("SELECT COUNT(*) FROM HA070MS"), QStringLiteral("1"));
         QCOMPARE(booksFault(), QString());
+    }
+}
+
+// Two workstations prepay the same visit at once, each on a prepaid bill of its own: one bill
+// holds the visit, the other workstation is told, nothing is prepaid twice.
+void TestPostingProcedures::twoWorkstationsPrepayOneVisit()
+{
+    const db::ConnectTarget target = TestDb::targetOf(m_db);
+    for (int round = 0; round < race::rounds(); ++round) {
+        init();
+        QSemaphore ready, go;
+        const auto cashier = [](qint64 bill, const QString &unpaidFirst) {
+            return [=](db::Database &db) {
+                try {
+                    db::Transaction tx(db);
+                    // Rows of the list written first (unpaid), then the visit paid.
+                    QStringList lockers{QStringLiteral("104")};
+                    if (!unpaidFirst.isEmpty())
+                        lockers.prepend(unpaidFirst);
+                    for (const QString &locker : lockers) {
+                        const bool paid = locker == QLatin1String("104");
+                        Params line = visitParams(locker, "1");
+                        line.insert("ASALE_TOT_AMT", "105000");
+                        line.insert("APREPAY_TOT_AMT", "90000");
+                        line.insert("APREPAY_ENTR", "Y");
+                        line.insert("APREPAY_ENTR_AMT", "90000");
+                        line.insert("APAY_YN", paid ? "Y" : "N");
+                        line.insert("APAY_NO", QString::number(bill));
+                        line.insert("AEDITSTATUS", "1");
+                        run(db, "PR_HAI020_02", line);
+                    }
+                    run(db, "PR_HAI020_03", tenderParams({"104", "1"}, {"110", 90000, ""}));
+                    tx.commit();
+                } catch (const db::DbError &e) {
+                    return e.text();
+                }
+                return QString();
+            };
+        };
+        Desk a(target, 1, ready, go, cashier(1, QStringLiteral("103")),
+               db::CallContext{kEmp, QStringLiteral("10.0.0.1"), QStringLiteral("HAI020")});
+        Desk b(target, 2, ready, go, cashier(2, QString()),
+               db::CallContext{kEmp, QStringLiteral("10.0.0.2"), QStringLiteral("HAI020")});
+        QVERIFY(race::runTogether(ready, go, {&a, &b}));
+        QVERIFY2(a.failure.isEmpty() && b.failure.isEmpty(),
+                 qPrintable(a.failure + u'/' + b.failure));
+        QVERIFY2(a.refusal.isEmpty() != b.refusal.isEmpty(),
+                 qPrintable(QStringLiteral("round %1: '%2' / '%3'")
+                                .arg(round)
+                                .arg(a.refusal, b.refusal)));
+        QCOMPARE(one("SELECT COUNT(*) FROM HA060MS WHERE LOCKER_NO = '104'"), QStringLiteral("1"));
+        QCOMPARE(one("SELECT COUNT(*) FROM HA040MS"), QStringLiteral("1"));
+        QCOMPARE(one("SELECT COUNT(DISTINCT PAY_NO) FROM HA060MS"), QStringLiteral("1"));
+        QCOMPARE(one("SELECT SUM(PREPAY_TOT_AMT) FROM HA060MS WHERE PAY_YN = 'Y'"),
+                 one("SELECT SUM(PAY_AMT) FROM HA040MS"));
     }
 }
 
