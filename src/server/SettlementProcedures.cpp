@@ -39,11 +39,12 @@ const QString kInquiry = QStringLiteral("HAS030");
 
 using Params = QHash<QString, QString>;
 
-// The screen a call comes from; a caller without one (tools) counts as the fee settlement.
+// The screen a call comes from: the inquiry, or else the fee settlement (which the tools, such
+// as golf-admin removing a dead workstation's marks, act for).
 QString programOf(const db::ProcCall &call)
 {
     const QString program = call.context().program.trimmed().toUpper();
-    return program.isEmpty() ? kSettlement : program;
+    return program == kInquiry ? kInquiry : kSettlement;
 }
 
 } // namespace
@@ -82,7 +83,7 @@ void registerSettlementProcedures(db::ProcRegistry &registry)
             db.exec(QStringLiteral("DELETE FROM HA090MS WHERE SALE_DATE = :SALE_DATE "
                                    "AND LOCKER_NO = :LOCKER_NO AND LOCKER_SEQ = :LOCKER_SEQ "
                                    "AND U_EMP_NO = :U_EMP_NO AND U_IP = :U_IP "
-                                   "AND COALESCE(PROGRAM_ID, '') = :PROGRAM_ID"),
+                                   "AND COALESCE(NULLIF(PROGRAM_ID, ''), 'HAI030') = :PROGRAM_ID"),
                     params);
             return;
         }
