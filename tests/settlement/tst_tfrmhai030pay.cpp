@@ -438,6 +438,19 @@ void TestTfrmHAI030Pay::splitWritesTheBill()
              QStringLiteral("3"));
     QCOMPARE(one(QStringLiteral("SELECT PAY_YN FROM HA070MS WHERE LOCKER_NO = '102'")),
              confirm ? QStringLiteral("Y") : QStringLiteral("N"));
+
+    // Each share paid on its own: the bill balances once every share is paid.
+    m_form->onPayment = pay();
+    for (int r = 0; r < g->rowCount(); ++r) {
+        if (g->cell(r, col::PayYn) == QLatin1String("Y"))
+            continue;
+        g->setCurrentRow(r);
+        m_form->bbtIpgum->click();
+        QCOMPARE(g->cell(r, col::PayYn), QStringLiteral("Y"));
+    }
+    QVERIFY2(messagesShown().isEmpty(), qPrintable(messagesShown().join(u'|')));
+    QCOMPARE(one(QStringLiteral("SELECT SUM(PAY_AMT) FROM HA050MS")), QString::number(total));
+    QCOMPARE(booksFault(), QString());
 }
 
 // --- Payment, receipts and the whole-bill cancellation ---------------------------------------
