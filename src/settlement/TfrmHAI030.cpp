@@ -418,7 +418,10 @@ void TfrmHAI030::buildRowPanel()
     lbl_DcCancelGubun->setAlignment(Qt::AlignCenter);
     QFont bold = lbl_DcCancelGubun->font();
     bold.setBold(true);
-    bold.setPointSize(bold.pointSize() + 2);
+    if (bold.pixelSize() > 0)
+        bold.setPixelSize(bold.pixelSize() + 3);
+    else
+        bold.setPointSizeF(bold.pointSizeF() + 2);
     lbl_DcCancelGubun->setFont(bold);
     Panel2 = Named(new QLabel(panCancel), QStringLiteral("Panel2"));
     Panel2->setAlignment(Qt::AlignCenter);

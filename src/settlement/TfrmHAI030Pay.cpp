@@ -559,6 +559,8 @@ void TfrmHAI030::rgrGridDblClick()
         palette.setColor(QPalette::WindowText, Qt::white);
     }
     panCancel->setPalette(palette);
+    panCancel->adjustSize();
+    panCancel->resize(std::max(panCancel->width(), 340), panCancel->height());
     const QPoint centre = rgrGrid->mapTo(panMain, rgrGrid->rect().center());
     panCancel->move(centre - QPoint(panCancel->width() / 2, panCancel->height() / 2));
     panCancel->show();
