@@ -27,9 +27,8 @@ bool AnalyzeCardNo(const QString &text, TCardInfo &card);
 // ITEM2 of the acquirer's Z0021 row (the club's merchant number there); empty when none.
 QString GetCardJoinNo(const QString &acquirerCode);
 
-// Valid card approvals of the visit's bill: approvals made through the gateway (positive
-// amounts; a cancellation's own row is not an approval), without those that a negative row of
-// the same bill cancels (same card, its approval number as original
+// Valid card approvals of the visit's bill: approvals made through the gateway, without those
+// that a negative row of the same bill cancels (same card, its approval number as original
 // approval number). 0 on error.
 int CountCardApprovals(const QString &date, const QString &lockerNo, const QString &lockerSeq,
                        const QString &suffix);

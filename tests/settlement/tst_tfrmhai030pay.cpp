@@ -9,7 +9,6 @@
 #include "SettlementFixture.h"
 
 #include "cardgateway/CardGateway.h"
-#include "common/CardServices.h"
 #include "core/Globals.h"
 #include "framework/controls/CodeCombo.h"
 #include "framework/controls/MaskEdit.h"
@@ -511,9 +510,13 @@ void TestTfrmHAI030Pay::payMergedTeamWithCardAndCash()
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM HA010MS WHERE PAY_YN = 'Y' AND "
                                 "LOCKER_NO IN ('101', '102', '103')")),
              QStringLiteral("0"));
-    QVERIFY2(CountCardApprovals(kDay, QStringLiteral("101"), QStringLiteral("1"),
-                                QStringLiteral("D")) == 0,
-             qPrintable(messagesShown().join(u'|')));
+    // The approval is cancelled at the terminal: nothing of it stands, nothing is unused.
+    QCOMPARE(server::unusedCardApprovals(dbsDB(), kDay, QStringLiteral("101"),
+                                         QStringLiteral("1"), QStringLiteral("D"))
+                 .size(),
+             0);
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM IA030MS WHERE SALE_AMT < 0")),
+             QStringLiteral("1"));
 
     // And paid again.
     search(QStringLiteral("101"));
