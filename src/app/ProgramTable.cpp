@@ -22,6 +22,7 @@
 #include "settlement/TfrmHAI020.h"
 #include "settlement/TfrmHAI030.h"
 #include "settlement/TfrmHAS030.h"
+#include "closing/TfrmHBI010.h"
 
 namespace ProgramTable {
 
@@ -59,7 +60,7 @@ const Entry kTable[] = {
     {"HAS110", nullptr},  // 과거 내장 현황
     {"HAS120", nullptr},  // 회원별 CHECK_IN_OUT현황
     {"HAS130", nullptr},  // 골프 예약팀별 예상매출현황
-    {"HBI010", nullptr},  // 일일영업 마감작업
+    {"HBI010", make<TfrmHBI010>},  // 일일영업 마감작업
     {"HBS020", nullptr},  // 일일영업현황 조회
     {"HBS030", nullptr},  // 일일업무보고서 출력
     {"HBS040", nullptr},  // 일일 매출현황 조회

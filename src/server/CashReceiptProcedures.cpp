@@ -39,6 +39,7 @@ namespace {
 using Params = QHash<QString, QString>;
 
 const QString kCashPayCode = QStringLiteral("110");
+const QString kPrepaidCardPayCode = QStringLiteral("170");   // "110" lines after the closing's update
 const QString kPrefixKey = QStringLiteral("SUNBUL_CARD_PREFIX");     // club settings
 const QString kIdentKey = QStringLiteral("CASH_RECEIPT_IDENT_NO");
 
@@ -94,22 +95,29 @@ qint64 issuedSum(db::Database &db, const BillKey &bill)
 }
 
 // The visit's cash that can carry a cash receipt: cash payments of the prepaid and the
-// settlement lines, less the settlement's cash lines paid by the club's prepaid cards.
+// settlement lines, less the settlement's cash lines paid by the club's prepaid cards. The daily
+// closing's payment-code update (PR_HBI010_03) recodes the cash lines paid by prepaid cards to
+// "170": a prepaid line so recoded still counts as before, and a recoded settlement line has
+// already left the settlement's cash, so the amount is the same before and after the update.
 qint64 visitCash(db::Database &db, const QString &saleDate, const QString &lockerNo,
                  const QString &lockerSeq, const QString &prefix)
 {
     const QString visit = QStringLiteral("SALE_DATE = :SALE_DATE AND LOCKER_NO = :LOCKER_NO "
-                                         "AND LOCKER_SEQ = :LOCKER_SEQ AND PAY_CODE = :PAY_CODE");
+                                         "AND LOCKER_SEQ = :LOCKER_SEQ");
+    const QString byPrepaidCard = QStringLiteral("SUBSTR(COALESCE(REMARKS, ''), 1, 6) = :PREFIX");
     return TextToInt64(db.scalar(
-        QStringLiteral("SELECT (SELECT COALESCE(SUM(PAY_AMT), 0) FROM HA040MS WHERE %1) "
-                       "+ (SELECT COALESCE(SUM(PAY_AMT), 0) FROM HA050MS WHERE %1) "
+        QStringLiteral("SELECT (SELECT COALESCE(SUM(PAY_AMT), 0) FROM HA040MS WHERE %1 "
+                       "AND (PAY_CODE = :PAY_CODE OR (PAY_CODE = :RECODED AND %2))) "
+                       "+ (SELECT COALESCE(SUM(PAY_AMT), 0) FROM HA050MS WHERE %1 "
+                       "AND PAY_CODE = :PAY_CODE) "
                        "- (SELECT COALESCE(SUM(PAY_AMT), 0) FROM HA050MS WHERE %1 "
-                       "AND SUBSTR(COALESCE(REMARKS, ''), 1, 6) = :PREFIX)")
-            .arg(visit),
+                       "AND PAY_CODE = :PAY_CODE AND %2)")
+            .arg(visit, byPrepaidCard),
         {{QStringLiteral("SALE_DATE"), saleDate},
          {QStringLiteral("LOCKER_NO"), lockerNo},
          {QStringLiteral("LOCKER_SEQ"), lockerSeq},
          {QStringLiteral("PAY_CODE"), kCashPayCode},
+         {QStringLiteral("RECODED"), kPrepaidCardPayCode},
          {QStringLiteral("PREFIX"), prefix}}));
 }
 

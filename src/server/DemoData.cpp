@@ -70,6 +70,7 @@ void seedDemo(db::Database &db, const QDate &today)
     seedTodaySettlement(db, today);
     seedPackages(db, today);
     seedCommonDemo(db, today);
+    seedClosingDays(db, today);
     tx.commit();
 }
 

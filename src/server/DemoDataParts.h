@@ -237,6 +237,9 @@ void seedCourseNotes(db::Database &db, const QDate &today);
 // Scorecards, notable golf records and the results of the tournaments already played
 // (DemoScores.cpp), each once per database; after the course and the tournaments.
 void seedScores(db::Database &db, const QDate &today);
+// Two finished days before the demo day, one closed cleanly and one with a fault of each kind
+// the day check finds (DemoClosing.cpp); each once.
+void seedClosingDays(db::Database &db, const QDate &today);
 // The registry of the club's own gift certificates (DemoTenders.cpp).
 void seedGiftCertificates(db::Database &db, const QDate &today);
 // Golf-and-stay packages with their meal-coupon rows, on the booked days from `today` on.

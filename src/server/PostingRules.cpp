@@ -5,11 +5,21 @@
 
 namespace server {
 
+namespace {
+
+// The advisory key of a business day, shared by the postings and taken alone by the closing.
+QString dayKey(const QString &saleDate)
+{
+    return QStringLiteral("HC010MS|%1").arg(saleDate);
+}
+
+} // namespace
+
 QString closedDayRefusal(db::Database &db, const QString &saleDate)
 {
     if (db.dialect().isPostgres()) {
         db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock_shared(hashtext(:DAY_KEY))"),
-                  {{QStringLiteral("DAY_KEY"), QStringLiteral("HC010MS|%1").arg(saleDate)}});
+                  {{QStringLiteral("DAY_KEY"), dayKey(saleDate)}});
     }
     db::Query q(db);
     q.setSql(QStringLiteral("SELECT CLOSE_YN FROM HC010MS WHERE SALE_DATE = :SALE_DATE%1")
@@ -29,6 +39,26 @@ void requireOpenDay(db::Database &db, const QString &saleDate)
     const QString refusal = closedDayRefusal(db, saleDate);
     if (!refusal.isEmpty())
         throw db::DbError(refusal);
+}
+
+QString lockDayForClosing(db::Database &db, const QString &saleDate)
+{
+    advisoryLock(db, dayKey(saleDate));
+    const QHash<QString, QString> day{{QStringLiteral("SALE_DATE"), saleDate}};
+    db::Query q(db);
+    q.setSql(QStringLiteral("SELECT CLOSE_YN FROM HC010MS WHERE SALE_DATE = :SALE_DATE%1")
+                 .arg(db.dialect().forUpdate()));
+    q.bind(QStringLiteral("SALE_DATE"), saleDate);
+    q.open();
+    const bool found = q.next();
+    const QString closeYn = found ? q.value(0).trimmed() : QString();
+    q.close();
+    // A day without its row gets it now, held by this transaction until it ends (no posting
+    // can have one in flight: they hold the day's key shared, which the closing has alone).
+    if (!found)
+        db.exec(QStringLiteral("INSERT INTO HC010MS (SALE_DATE, CLOSE_YN) VALUES (:SALE_DATE, 'N')"),
+                day);
+    return closeYn;
 }
 
 void advisoryLock(db::Database &db, const QString &key)

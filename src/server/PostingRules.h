@@ -15,6 +15,11 @@ namespace server {
 QString closedDayRefusal(db::Database &db, const QString &saleDate);
 // The same, throwing db::DbError with the refusal.
 void requireOpenDay(db::Database &db, const QString &saleDate);
+// The daily closing's side of the day lock: PostgreSQL takes the day's key ("HC010MS|<date>")
+// exclusively, so it waits for every posting that holds it shared and every later posting
+// waits for the closing; then the day's status row, created when missing, is locked for
+// update. Returns the row's CLOSE_YN ("" when it was missing). SQLite's writer serializes.
+QString lockDayForClosing(db::Database &db, const QString &saleDate);
 // A transaction-scoped exclusive lock on a key (PostgreSQL; SQLite's writer already
 // serializes).
 void advisoryLock(db::Database &db, const QString &key);

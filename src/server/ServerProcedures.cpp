@@ -11,6 +11,7 @@ void registerCashReceiptProcedures(db::ProcRegistry &registry);  // CashReceiptP
 void registerSettlementProcedures(db::ProcRegistry &registry);  // SettlementProcedures.cpp
 void registerPostingProcedures(db::ProcRegistry &registry);  // PostingProcedures.cpp
 void registerTenderProcedures(db::ProcRegistry &registry);  // TenderProcedures.cpp
+void registerClosingProcedures(db::ProcRegistry &registry);  // ClosingProcedures.cpp
 
 void registerProcedures(db::ProcRegistry &registry)
 {
@@ -30,6 +31,7 @@ void registerProcedures(db::ProcRegistry &registry)
     registerSettlementProcedures(registry);
     registerPostingProcedures(registry);
     registerTenderProcedures(registry);
+    registerClosingProcedures(registry);
 }
 
 } // namespace server

@@ -1,6 +1,7 @@
 #include "server/Settings.h"
 
 #include "core/Db.h"
+#include "core/Utils.h"
 
 namespace server {
 
@@ -14,12 +15,17 @@ const QList<SettingDef> &knownSettings()
          "receipt)"},
         {"CASH_RECEIPT_IDENT_NO", SettingDef::Digits, "0100001234", 10, 10,
          "number a cash receipt is issued to when the customer gives none"},
+        {"ACCOUNTING_CLOSED_THROUGH", SettingDef::Date, "", 0, 0,
+         "last business day the sales-accounting system has closed (the golf front can no "
+         "longer close or re-open it); empty: none"},
     };
     return list;
 }
 
 bool SettingDef::accepts(const QString &text) const
 {
+    if (kind == Date)
+        return text.isEmpty() || IsValidYmd(text);
     if (kind == Digits) {
         if (text.size() < minimum || text.size() > maximum)
             return false;
@@ -36,6 +42,8 @@ bool SettingDef::accepts(const QString &text) const
 
 QString SettingDef::rule() const
 {
+    if (kind == Date)
+        return QStringLiteral("yyyymmdd or empty");
     return kind == Digits ? QStringLiteral("%1 digits").arg(minimum)
                           : QStringLiteral("%1-%2").arg(minimum).arg(maximum);
 }
@@ -81,6 +89,9 @@ QString setSettingValue(db::Database &db, const QString &key, const QString &val
     const SettingDef &def = known(key);
     const QString v = value.trimmed();
     if (!def.accepts(v)) {
+        if (def.kind == SettingDef::Date)
+            return QStringLiteral("%1은(는) yyyymmdd 형식의 날짜이거나 빈 값이어야 합니다.")
+                .arg(QLatin1String(def.key));
         if (def.kind == SettingDef::Digits)
             return QStringLiteral("%1은(는) %2자리 숫자여야 합니다.")
                 .arg(QLatin1String(def.key))
@@ -116,6 +127,18 @@ QString setSettingValue(db::Database &db, const QString &key, const QString &val
 int roundMinutes(db::Database &db)
 {
     return settingValue(db, QStringLiteral("ROUND_MINUTES"));
+}
+
+QString accountingClosedThrough(db::Database &db)
+{
+    return settingText(db, QStringLiteral("ACCOUNTING_CLOSED_THROUGH"));
+}
+
+bool accountingHasTaken(db::Database &db, const QString &saleDate)
+{
+    const QString through = accountingClosedThrough(db);
+    // yyyymmdd texts order like their dates.
+    return !through.isEmpty() && saleDate <= through;
 }
 
 } // namespace server

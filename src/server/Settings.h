@@ -2,7 +2,8 @@
 // The club's settings (GOLF_SETTING): values that every workstation must read alike, so they
 // live in the database rather than in a workstation's ini file. Each known setting has a
 // default, used when its row is missing or does not hold a valid value: a whole number within
-// a range, or a number of exactly so many digits (kept as text: leading zeros count).
+// a range, a number of exactly so many digits (kept as text: leading zeros count), or a
+// calendar date yyyymmdd that may also be left empty.
 
 #include <QList>
 #include <QString>
@@ -13,16 +14,16 @@ namespace server {
 
 struct SettingDef
 {
-    enum Kind { Number, Digits };
+    enum Kind { Number, Digits, Date };
     const char *key;
     Kind kind;
     const char *defaultValue;
-    int minimum;   // Number: the range; Digits: the length (minimum = maximum)
+    int minimum;   // Number: the range; Digits: the length (minimum = maximum); Date: unused
     int maximum;
     const char *meaning;
 
     bool accepts(const QString &text) const;
-    QString rule() const;   // "60-720" / "6 digits", for golf-admin
+    QString rule() const;   // "60-720" / "6 digits" / "yyyymmdd or empty", for golf-admin
 };
 
 // Every known setting, in the order golf-admin lists them.
@@ -41,5 +42,11 @@ QString setSettingValue(db::Database &db, const QString &key, const QString &val
 
 // How long a team is out on the course, in minutes (ROUND_MINUTES, 5 hours by default).
 int roundMinutes(db::Database &db);
+
+// The last business day the sales-accounting system has taken over (ACCOUNTING_CLOSED_THROUGH,
+// yyyymmdd; empty by default: none). The golf front can neither close nor re-open a day up to
+// it.
+QString accountingClosedThrough(db::Database &db);
+bool accountingHasTaken(db::Database &db, const QString &saleDate);
 
 } // namespace server

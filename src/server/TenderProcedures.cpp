@@ -170,7 +170,9 @@ void registerEasyCheck(db::ProcRegistry &registry)
                           + kBillWhere + QStringLiteral(" AND NORMAL_AGREE_YN = 'N'"),
                       bill.params())
                 .toLongLong();
-        const qint64 paid = tenderTotal(db, bill, QStringLiteral("120"), kEasyCheck);
+        // The day's payment-code update files these lines under "125"; before it they are "120".
+        const qint64 paid = tenderTotal(db, bill, QStringLiteral("120"), kEasyCheck)
+                            + tenderTotal(db, bill, QStringLiteral("125"), kEasyCheck);
         if (recorded + amount > paid)
             refuse(QStringLiteral("이지체크 승인금액 %1원이 전표 %2의 이지체크 입금액 %3원을 "
                                   "넘습니다. (이미 기록된 금액 %4원)")

@@ -1,5 +1,6 @@
 #include "server/DemoData.h"
 #include "core/Db.h"
+#include "server/DayCheck.h"
 #include "core/Password.h"
 #include "server/FeeTax.h"
 #include "server/Schema.h"
@@ -161,6 +162,7 @@ private Q_SLOTS:
     void frontDeskData_data();
     void frontDeskData();
     void memberPhotos();
+    void closingDays();
     void seedDemoTwice();
     void volume();
     void greenFeeTaxes();
@@ -690,6 +692,50 @@ void TestDemoData::memberPhotos()
                                         "ON B.MEMBER_NO = X.MEMBER_NO JOIN BB010MS M "
                                         "ON M.MEMBER_NO = B.MAIN_MEMBER_NO "
                                         "WHERE B.MEMBER_NO <> M.MEMBER_NO")) >= 10);
+}
+
+// Four days back: every team settled through the posting procedures and closed, the day
+// check finds nothing. Five days back: one fault of each kind, each found once; not closed.
+void TestDemoData::closingDays()
+{
+    const QString closed = ymd(kToday.addDays(-4));
+    const QHash<QString, QString> c{{QStringLiteral("D"), closed}};
+    QCOMPARE(m_db->scalar(QStringLiteral("SELECT CLOSE_YN FROM HC010MS WHERE SALE_DATE = :D"), c),
+             QStringLiteral("Y"));
+    QVERIFY(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA010MS WHERE SALE_DATE = :D"), c)
+            >= 10);
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA010MS WHERE SALE_DATE = :D "
+                                         "AND COALESCE(PAY_YN, 'N') <> 'Y'"), c),
+             0);
+    // The accounting lines are the front's own sales on the bills.
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT SUM(SALE_AMT) FROM IA010MS WHERE SALE_DATE = :D "
+                                         "AND UPJANG_CODE = '2001'"), c),
+             count(*m_db, QStringLiteral("SELECT (SELECT SUM(PAY_ENTR_AMT + PAY_CART_AMT + "
+                                         "PAY_RENT_AMT) FROM HA070MS WHERE SALE_DATE = :D) + "
+                                         "(SELECT SUM(PREPAY_TOT_AMT) FROM HA060MS WHERE "
+                                         "SALE_DATE = :D)"), c));
+    // Recoded by the closing: the prepaid card and the card approved elsewhere.
+    QCOMPARE(count(*m_db, QStringLiteral("SELECT COUNT(*) FROM HA050MS WHERE SALE_DATE = :D "
+                                         "AND PAY_CODE IN ('170', '125')"), c),
+             2);
+    QList<server::DayFinding> findings = server::checkDay(*m_db, closed);
+    QVERIFY2(findings.isEmpty(), qPrintable(findings.value(0).description));
+
+    const QString faulty = ymd(kToday.addDays(-5));
+    QVERIFY(m_db->scalar(QStringLiteral("SELECT COALESCE(MAX(CLOSE_YN), 'N') FROM HC010MS "
+                                        "WHERE SALE_DATE = :D"),
+                         {{QStringLiteral("D"), faulty}})
+            != QLatin1String("Y"));
+    findings = server::checkDay(*m_db, faulty);
+    QStringList kinds;
+    for (const server::DayFinding &f : findings)
+        kinds << server::dayFindingKindName(f.kind) + u' ' + f.key;
+    QCOMPARE(kinds, (QStringList{QStringLiteral("bill-unbalanced D1"),
+                                 QStringLiteral("card-mismatch 4041D"),
+                                 QStringLiteral("cash-receipt-over 4051"),
+                                 QStringLiteral("mark-left 406-1"),
+                                 QStringLiteral("paid-without-line 407-1"),
+                                 QStringLiteral("prepaid-without-line 408-1")}));
 }
 
 void TestDemoData::seedDemoTwice()

@@ -2,6 +2,7 @@
 // passwords. Run "golf-admin help" for the commands.
 
 #include "core/Db.h"
+#include "server/DayCheck.h"
 #include "server/DemoData.h"
 #include "FeeCommands.h"
 #include "server/FeeDemo.h"
@@ -53,6 +54,10 @@ const char *kUsage =
     "                                     employee and workstation; prints its outputs\n"
     "  setting       --db TARGET [--emp NO] [KEY [VALUE]]\n"
     "                                     list the club's settings, show one, or change one\n"
+    "  check         --db TARGET --date YMD\n"
+    "                                     the consistency check of one business day: prints\n"
+    "                                     each finding (kind, bill or visit, description);\n"
+    "                                     exit code 0 consistent, 3 findings, 2 bad input\n"
     "\n"
     "TARGET is a SQLite file path, or pg://host[:port]/dbname for PostgreSQL with\n"
     "--user NAME; the PostgreSQL password comes from the environment (PGPASSWORD).\n";
@@ -119,6 +124,25 @@ int settingCommand(db::Database &database, const QStringList &args, const QStrin
     }
     out() << key << " = " << server::settingText(database, key) << Qt::endl;
     return 0;
+}
+
+// "check": the day's findings, one a line; exit code 0 when there are none.
+constexpr int kCheckFindings = 3;
+
+int checkCommand(db::Database &database, const QString &date)
+{
+    if (server::schemaState(database) != server::SchemaState::Current)
+        return fail(server::schemaVersionMessage(database).replace(QLatin1Char('\r'), u' '));
+    const QList<server::DayFinding> findings = server::checkDay(database, date);
+    for (const server::DayFinding &f : findings)
+        out() << server::dayFindingKindName(f.kind) << '\t' << f.key << '\t'
+              << QString(f.description).replace(QLatin1Char('\r'), u' ') << Qt::endl;
+    if (findings.isEmpty()) {
+        out() << FormatYmd(date) << ": consistent" << Qt::endl;
+        return 0;
+    }
+    out() << FormatYmd(date) << ": " << findings.size() << " finding(s)" << Qt::endl;
+    return kCheckFindings;
 }
 
 int callProcedure(db::Database &database, const QStringList &args, const QString &emp,
@@ -246,7 +270,8 @@ int main(int argc, char *argv[])
     if (parser.isSet(QStringLiteral("date")))
         today = QDate::fromString(parser.value(QStringLiteral("date")), QStringLiteral("yyyyMMdd"));
     if (!today.isValid())
-        return fail(QStringLiteral("--date must be yyyymmdd"));
+        return fail(QStringLiteral("--date must be yyyymmdd"),
+                    command == QLatin1String("check") ? 2 : 1);
 
     try {
         // A database made by a newer program is never changed by this one; procedures run only
@@ -299,6 +324,11 @@ int main(int argc, char *argv[])
             return callProcedure(database, args, parser.value(QStringLiteral("emp")), ip);
         } else if (command == QLatin1String("setting")) {
             return settingCommand(database, args, parser.value(QStringLiteral("emp")));
+        } else if (command == QLatin1String("check")) {
+            const QString date = parser.value(QStringLiteral("date")).trimmed();
+            if (!IsValidYmd(date))
+                return fail(QStringLiteral("check needs --date yyyymmdd"), 2);
+            return checkCommand(database, date);
         } else if (command == QLatin1String("set-password")) {
             const QString emp = parser.value(QStringLiteral("emp"));
             if (emp.isEmpty())
