@@ -1,5 +1,6 @@
 #include "payments/TfrmHZH120.h"
 
+#include "common/SettlementCalls.h"
 #include "framework/FormHelpers.h"
 #include "framework/controls/CodeCombo.h"
 #include "framework/controls/NumEdit.h"
@@ -291,25 +292,7 @@ void TfrmHZH120::postSettlement(Rows &rows, int current)
 
 TPaymentDialog::Params TfrmHZH120::BillLineParams(const QStringList &row)
 {
-    static const std::pair<const char *, int> lineColumns[] = {
-        {"ALOCKER_NO", scLockerNo}, {"ALOCKER_SEQ", scLockerSeq}, {"AMEMBER_NO", scMemberNo},
-        {"ACOME_NAME", scComeName}, {"ASALE_TOT_AMT", scSaleTot},
-        {"APREPAY_ENTR_AMT", scPrepayEntr}, {"APREPAY_CART_AMT", scPrepayCart},
-        {"APREPAY_RENT_AMT", scPrepayRent}, {"APREPAY_TOT_AMT", scPrepayTot},
-        {"APAY_ENTR_AMT", scPayEntr}, {"APAY_CART_AMT", scPayCart},
-        {"APAY_RENT_AMT", scPayRent}, {"APAY_HUBL_AMT", scPayHubl}, {"APAY_TOT_AMT", scPayTot},
-        {"APAY_YN", scPayYN}, {"ALOUNGE_AMT", scLounge}, {"ASHADE_HOUSE1T_AMT", scShade1T},
-        {"ASHADE_HOUSE5T_AMT", scShade5T}, {"ASHADE_HOUSE15T_AMT", scShade15T},
-        {"AETC_AMT", scEtc}, {"ASALE_QTY", scSaleQty}, {"ANET_AMT", scNet},
-        {"AVAT_AMT", scVat}, {"AEXCISE_AMT", scExcise}, {"AEDU_AMT", scEdu},
-        {"AVILLAGE_AMT", scVillage}, {"ASPORTS_AMT", scSports},
-        {"AETCSALE_FEE", scEtcSaleFee}, {"AVIRTUALENTR_FEE", scVirtualEntrFee},
-        {"ALOCKER_NO_PLUS", scLockerNoPlus}, {"AGOLFSHOP_AMT", scGolfShop},
-        {"AREMARKS", scRemarks}, {"AGUBUN", scGubun}, {"ACOME_TIME", scComeTime}};
-    Params p;
-    for (const auto &[param, col] : lineColumns)
-        p.insert(QLatin1String(param), cell(row, col));
-    return p;
+    return settlementcalls::billLineParams(row);
 }
 
 void TfrmHZH120::issueCashReceipt(qint64 cashAmt)

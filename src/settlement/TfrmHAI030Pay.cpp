@@ -4,6 +4,7 @@
 #include "settlement/TfrmHAI030.h"
 
 #include "common/CardServices.h"
+#include "common/SettlementCalls.h"
 #include "core/Globals.h"
 #include "core/Money.h"
 #include "core/Procedures.h"
@@ -416,43 +417,10 @@ void TfrmHAI030::bbtBillPrintClick()
 // The seven cancellation calls of one row, in the caller's transaction.
 void TfrmHAI030::cancelCalls(const QString &mode, int row, const QString &payNo)
 {
-    const QString date = workDate();
-    const QString locker = rgrGrid->cell(row, col::LockerNo).trimmed();
-    const QString seq = rgrGrid->cell(row, col::LockerSeq).trimmed();
-    const QString billKey = locker + seq + QStringLiteral("D");
-    const Params visit{{QStringLiteral("ASALE_DATE"), date},
-                       {QStringLiteral("ALOCKER_NO"), locker},
-                       {QStringLiteral("ALOCKER_SEQ"), seq},
-                       {QStringLiteral("AEDITSTATUS"), mode}};
-    const Params bill{{QStringLiteral("ASALE_DATE"), date},
-                      {QStringLiteral("AUPJANG_CODE"), kUpjang},
-                      {QStringLiteral("APOS_NO"), kPos},
-                      {QStringLiteral("ABILL_NO"), billKey},
-                      {QStringLiteral("AEDITSTATUS"), mode}};
-    callProc(QStringLiteral("PR_HAI030_01"), visit);
-    // A row without a bill number has no bill to remove.
-    if (!payNo.isEmpty()) {
-        Params p{{QStringLiteral("ASALE_DATE"), date},
-                 {QStringLiteral("APAY_NO"), payNo},
-                 {QStringLiteral("AEDITSTATUS"), mode}};
-        if (mode == QLatin1String("3")) {
-            p.insert(QStringLiteral("ALOCKER_NO"), locker);
-            p.insert(QStringLiteral("ALOCKER_SEQ"), seq);
-        }
-        callProc(QStringLiteral("PR_HAI030_02"), p);
-    }
-    callProc(QStringLiteral("PR_HZI010_04"), bill);
-    callProc(QStringLiteral("PR_HZI010_07"), {{QStringLiteral("ATASK_DATE"), date},
-                                               {QStringLiteral("ARAISE_UPJANG_CODE"), kUpjang},
-                                               {QStringLiteral("ALOCKER_NO"), locker},
-                                               {QStringLiteral("ALOCKER_SEQ"), seq},
-                                               {QStringLiteral("AEDITSTATUS"), mode}});
-    callProc(QStringLiteral("PR_HZI010_06"), {{QStringLiteral("ASALE_DATE"), date},
-                                               {QStringLiteral("AEVENT_NO"),
-                                                wlbEventNo->text().trimmed()},
-                                               {QStringLiteral("AEDITSTATUS"), mode}});
-    callProc(QStringLiteral("PR_HZI010_05"), bill);
-    callProc(QStringLiteral("PR_HAI030_03"), visit);
+    settlementcalls::cancelRow([this](const QString &name, const Params &p) { callProc(name, p); },
+                               workDate(), rgrGrid->cell(row, col::LockerNo).trimmed(),
+                               rgrGrid->cell(row, col::LockerSeq).trimmed(), payNo,
+                               wlbEventNo->text().trimmed(), mode);
 }
 
 // The cash receipts of a row's key: when some stand, the cash-receipt dialog opens on its

@@ -5,6 +5,7 @@
 #include "server/DayCheck.h"
 #include "server/DemoData.h"
 #include "FeeCommands.h"
+#include "SimulateDay.h"
 #include "server/FeeDemo.h"
 #include "core/Password.h"
 #include "core/Procedures.h"
@@ -54,6 +55,9 @@ const char *kUsage =
     "                                     employee and workstation; prints its outputs\n"
     "  setting       --db TARGET [--emp NO] [KEY [VALUE]]\n"
     "                                     list the club's settings, show one, or change one\n"
+    "  simulate-day  --db TARGET --date YMD --teams N --workstations W [--folder DIR]\n"
+    "                [--resume] [--die-after-ops K]  a busy day run by W workstations\n"
+    "                                     through the procedures, closed and checked\n"
     "  check         --db TARGET --date YMD\n"
     "                                     the consistency check of one business day: prints\n"
     "                                     each finding (kind, bill or visit, description);\n"
@@ -212,6 +216,9 @@ int callProcedure(db::Database &database, const QStringList &args, const QString
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    // simulate-day has options of its own.
+    if (app.arguments().value(1) == QLatin1String("simulate-day"))
+        return runSimulateDay(app.arguments().mid(1));
     QCommandLineParser parser;
     parser.addPositionalArgument(QStringLiteral("command"), QStringLiteral("what to do"));
     parser.addOption({QStringLiteral("db"), QStringLiteral("database"), QStringLiteral("TARGET")});
