@@ -4,7 +4,7 @@
 // of a prepaid visit, Cancel and Close while the list is partly paid, and the cancellation of
 // a whole prepaid settlement. What the database holds is checked after each step.
 
-#include "../cardgateway/StandInFixture.h"
+#include "CashierFixture.h"
 
 #include "cardgateway/CardGateway.h"
 #include "common/CardServices.h"
@@ -177,12 +177,9 @@ private:
     QString one(const QString &sql, const QHash<QString, QString> &params = {});
     std::function<bool(TfrmHZH090 &)> pay(qint64 card = 0);
     void payRow(int row, qint64 card = 0);
-    void approveCard(TfamHZF000 *frame, qint64 amount);
 
     std::unique_ptr<TfrmZZD000> m_dm;
-    QTemporaryDir m_dir;
-    std::unique_ptr<standin::Terminal> m_terminal;
-    std::unique_ptr<QTemporaryDir> m_program;
+    CashierFixture m_cashier;
     QPointer<ScreenUnderTest> m_form;
 };
 
@@ -191,8 +188,6 @@ void TestTfrmHAI020::initTestCase()
     MessageSeam::script();
     EmpNo = QStringLiteral("1001");
     LocalIp = QStringLiteral("10.0.0.2");
-    CardTerminalId = QStringLiteral("ABC");
-    SignPadPort = 0;
     db::Database setup(QStringLiteral("hai020_setup"));
     QString error;
     QVERIFY2(TestDb::openWithSchema(setup, &error), qPrintable(error));
@@ -201,25 +196,13 @@ void TestTfrmHAI020::initTestCase()
     m_dm = std::make_unique<TfrmZZD000>(target);
     QVERIFY(m_dm->ok());
 
-    QVERIFY(m_dir.isValid());
-    const QString ini = m_dir.filePath(QStringLiteral("KSCAT.ini"));
-    standin::writeSettings(ini, {{QStringLiteral("ApprovalDateTime"),
-                                  QStringLiteral("20261214081510")},
-                                 {QStringLiteral("StateFile"),
-                                  m_dir.filePath(QStringLiteral("state"))}});
-    m_terminal = std::make_unique<standin::Terminal>(ini);
-    QVERIFY2(m_terminal->start(), "the terminal stand-in did not start");
-    ReportSettings::setIniPath(m_dir.filePath(QStringLiteral("receipt.ini")));
-    QSettings receipt(ReportSettings::iniPath(), QSettings::IniFormat);
-    receipt.setValue(QStringLiteral("Receipt/Output"), QStringLiteral("pdf"));
-    receipt.setValue(QStringLiteral("Receipt/PdfFolder"), m_dir.filePath(QStringLiteral("print")));
-    receipt.sync();
+    QVERIFY2(m_cashier.start(QStringLiteral("20261214081510")),
+             "the terminal stand-in did not start");
 }
 
 void TestTfrmHAI020::cleanupTestCase()
 {
-    m_terminal.reset();
-    ReportSettings::setIniPath(QString());
+    m_cashier.stop();
     m_dm.reset();
     MessageSeam::stop();
 }
@@ -228,11 +211,7 @@ void TestTfrmHAI020::init()
 {
     seedDay(dbsDB());
     MessageSeam::clear();
-    m_program = std::make_unique<QTemporaryDir>();
-    const QString folder = m_program->path() + QLatin1Char('/');
-    QVERIFY(standin::copyFile(standin::modulePath(), folder + CardGateway::clientModule()));
-    QVERIFY(QDir::setCurrent(folder));
-    AppFolder = folder;
+    QVERIFY(m_cashier.enter());
     m_form = new ScreenUnderTest;
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
@@ -243,7 +222,7 @@ void TestTfrmHAI020::cleanup()
 {
     // A list left partly paid refuses Close, never the destruction.
     delete m_form;
-    QDir::setCurrent(QDir::tempPath());
+    m_cashier.leave();
 }
 
 void TestTfrmHAI020::search(const QString &locker, const QString &unit)
@@ -276,15 +255,6 @@ QString TestTfrmHAI020::one(const QString &sql, const QHash<QString, QString> &p
     return dbsDB().scalar(sql, params).trimmed();
 }
 
-void TestTfrmHAI020::approveCard(TfamHZF000 *f, qint64 amount)
-{
-    f->selectTender(TfamHZF000::Card);
-    f->wneCardAmt->setFocus();
-    f->wneCardAmt->selectAll();
-    QTest::keyClicks(f->wneCardAmt, QString::number(amount));
-    QTest::keyClick(f->wneCardAmt, Qt::Key_Return);
-    QTest::keyClick(f->wneCardHalbuMonth, Qt::Key_Return);
-}
 
 // A payment handler: an optional card of `card` won, cash for the rest, OK.
 std::function<bool(TfrmHZH090 &)> TestTfrmHAI020::pay(qint64 card)
@@ -293,7 +263,7 @@ std::function<bool(TfrmHZH090 &)> TestTfrmHAI020::pay(qint64 card)
         d.show();
         TfamHZF000 *f = d.famIpgum;
         if (card > 0)
-            approveCard(f, card);
+            approveCardIn(f, card);
         f->selectTender(TfamHZF000::Cash);
         f->wneCashAmt->setValue(f->wnlPayTotAmt->value() - f->tenderAmount(TfamHZF000::Card));
         d.bbtOK->click();

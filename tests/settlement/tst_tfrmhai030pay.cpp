@@ -5,7 +5,7 @@
 // approved. After each sequence the books must balance: the tender lines of every bill add up
 // to its paid lines, each tender line has its mirror, and every valid card approval is used.
 
-#include "../cardgateway/StandInFixture.h"
+#include "CashierFixture.h"
 #include "SettlementFixture.h"
 
 #include "cardgateway/CardGateway.h"
@@ -138,12 +138,9 @@ private:
     QString booksFault();
     // A payment handler: cash for what is left, after an optional card of `card` won.
     std::function<bool(TfrmHZH120 &)> pay(qint64 card = 0, bool *sawDialog = nullptr);
-    void approveCard(TfamHZF000 *frame, qint64 amount);
 
     std::unique_ptr<TfrmZZD000> m_dm;
-    QTemporaryDir m_dir;
-    std::unique_ptr<standin::Terminal> m_terminal;
-    std::unique_ptr<QTemporaryDir> m_program;
+    CashierFixture m_cashier;
     QPointer<ScreenUnderTest> m_form;
 };
 
@@ -152,8 +149,6 @@ void TestTfrmHAI030Pay::initTestCase()
     MessageSeam::script();
     EmpNo = QStringLiteral("1001");
     LocalIp = QStringLiteral("10.0.0.1");
-    CardTerminalId = QStringLiteral("ABC");
-    SignPadPort = 0;
     db::Database setup(QStringLiteral("hai030pay_setup"));
     QString error;
     QVERIFY2(TestDb::openWithSchema(setup, &error), qPrintable(error));
@@ -162,25 +157,13 @@ void TestTfrmHAI030Pay::initTestCase()
     m_dm = std::make_unique<TfrmZZD000>(target);
     QVERIFY(m_dm->ok());
 
-    QVERIFY(m_dir.isValid());
-    const QString ini = m_dir.filePath(QStringLiteral("KSCAT.ini"));
-    standin::writeSettings(ini, {{QStringLiteral("ApprovalDateTime"),
-                                  QStringLiteral("20261214140510")},
-                                 {QStringLiteral("StateFile"),
-                                  m_dir.filePath(QStringLiteral("state"))}});
-    m_terminal = std::make_unique<standin::Terminal>(ini);
-    QVERIFY2(m_terminal->start(), "the terminal stand-in did not start");
-    ReportSettings::setIniPath(m_dir.filePath(QStringLiteral("receipt.ini")));
-    QSettings receipt(ReportSettings::iniPath(), QSettings::IniFormat);
-    receipt.setValue(QStringLiteral("Receipt/Output"), QStringLiteral("pdf"));
-    receipt.setValue(QStringLiteral("Receipt/PdfFolder"), m_dir.filePath(QStringLiteral("print")));
-    receipt.sync();
+    QVERIFY2(m_cashier.start(QStringLiteral("20261214140510")),
+             "the terminal stand-in did not start");
 }
 
 void TestTfrmHAI030Pay::cleanupTestCase()
 {
-    m_terminal.reset();
-    ReportSettings::setIniPath(QString());
+    m_cashier.stop();
     m_dm.reset();
     MessageSeam::stop();
 }
@@ -192,11 +175,7 @@ void TestTfrmHAI030Pay::init()
                               "HA082MS", "NUMBER_COUNTER"})
         dbsDB().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     MessageSeam::clear();
-    m_program = std::make_unique<QTemporaryDir>();
-    const QString folder = m_program->path() + QLatin1Char('/');
-    QVERIFY(standin::copyFile(standin::modulePath(), folder + CardGateway::clientModule()));
-    QVERIFY(QDir::setCurrent(folder));
-    AppFolder = folder;
+    QVERIFY(m_cashier.enter());
     m_form = new ScreenUnderTest;
     m_form->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_form));
@@ -206,7 +185,7 @@ void TestTfrmHAI030Pay::init()
 void TestTfrmHAI030Pay::cleanup()
 {
     delete m_form;
-    QDir::setCurrent(QDir::tempPath());
+    m_cashier.leave();
 }
 
 void TestTfrmHAI030Pay::search(const QString &locker, const QString &unit)
@@ -276,15 +255,6 @@ QString TestTfrmHAI030Pay::booksFault()
     return faults.join(u'\n');
 }
 
-void TestTfrmHAI030Pay::approveCard(TfamHZF000 *f, qint64 amount)
-{
-    f->selectTender(TfamHZF000::Card);
-    f->wneCardAmt->setFocus();
-    f->wneCardAmt->selectAll();
-    QTest::keyClicks(f->wneCardAmt, QString::number(amount));
-    QTest::keyClick(f->wneCardAmt, Qt::Key_Return);
-    QTest::keyClick(f->wneCardHalbuMonth, Qt::Key_Return);
-}
 
 std::function<bool(TfrmHZH120 &)> TestTfrmHAI030Pay::pay(qint64 card, bool *sawDialog)
 {
@@ -294,7 +264,7 @@ std::function<bool(TfrmHZH120 &)> TestTfrmHAI030Pay::pay(qint64 card, bool *sawD
         d.show();
         TfamHZF000 *f = d.famIpgum;
         if (card > 0)
-            approveCard(f, card);
+            approveCardIn(f, card);
         f->selectTender(TfamHZF000::Cash);
         f->wneCashAmt->setValue(f->wnlPayTotAmt->value() - f->wnlRsvAmt->value()
                                 - f->tenderAmount(TfamHZF000::Card));

@@ -1,0 +1,82 @@
+#pragma once
+// What a cashier's screen test stands on besides the database: the card terminal stand-in,
+// receipts written to PDF files, and a program folder holding the card client module (the
+// current folder while a test runs). One per test program: start() in initTestCase, enter() in
+// init, leave() in cleanup, stop() in cleanupTestCase.
+
+#include "../cardgateway/StandInFixture.h"
+
+#include "cardgateway/CardGateway.h"
+#include "core/Globals.h"
+#include "framework/controls/NumEdit.h"
+#include "framework/report/ReportSettings.h"
+#include "payments/TfamHZF000.h"
+
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <memory>
+
+class CashierFixture
+{
+public:
+    // The stand-in answers with `approvalTime` (yyyyMMddhhmmss) as its approval time.
+    bool start(const QString &approvalTime)
+    {
+        CardTerminalId = QStringLiteral("ABC");
+        SignPadPort = 0;
+        if (!m_dir.isValid())
+            return false;
+        const QString ini = m_dir.filePath(QStringLiteral("KSCAT.ini"));
+        standin::writeSettings(ini, {{QStringLiteral("ApprovalDateTime"), approvalTime},
+                                     {QStringLiteral("StateFile"),
+                                      m_dir.filePath(QStringLiteral("state"))}});
+        m_terminal = std::make_unique<standin::Terminal>(ini);
+        if (!m_terminal->start())
+            return false;
+        ReportSettings::setIniPath(m_dir.filePath(QStringLiteral("receipt.ini")));
+        QSettings receipt(ReportSettings::iniPath(), QSettings::IniFormat);
+        receipt.setValue(QStringLiteral("Receipt/Output"), QStringLiteral("pdf"));
+        receipt.setValue(QStringLiteral("Receipt/PdfFolder"),
+                         m_dir.filePath(QStringLiteral("print")));
+        receipt.sync();
+        return true;
+    }
+
+    // A fresh program folder with the client module, made current.
+    bool enter()
+    {
+        m_program = std::make_unique<QTemporaryDir>();
+        const QString folder = m_program->path() + QLatin1Char('/');
+        if (!standin::copyFile(standin::modulePath(), folder + CardGateway::clientModule()))
+            return false;
+        AppFolder = folder;
+        return QDir::setCurrent(folder);
+    }
+
+    void leave() { QDir::setCurrent(QDir::tempPath()); }
+
+    void stop()
+    {
+        m_terminal.reset();
+        ReportSettings::setIniPath(QString());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    std::unique_ptr<standin::Terminal> m_terminal;
+    std::unique_ptr<QTemporaryDir> m_program;
+};
+
+// A card of `amount` won approved in the payment frame as the cashier does it: the card tender,
+// the amount, Enter, Enter on the instalment months.
+inline void approveCardIn(TfamHZF000 *f, qint64 amount)
+{
+    f->selectTender(TfamHZF000::Card);
+    f->wneCardAmt->setFocus();
+    f->wneCardAmt->selectAll();
+    QTest::keyClicks(f->wneCardAmt, QString::number(amount));
+    QTest::keyClick(f->wneCardAmt, Qt::Key_Return);
+    QTest::keyClick(f->wneCardHalbuMonth, Qt::Key_Return);
+}
