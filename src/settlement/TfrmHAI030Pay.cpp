@@ -487,7 +487,6 @@ void TfrmHAI030::bbtPayCancelClick()
     // The unit is left as Cancel leaves it.
     releaseMarks();
     clearLists();
-    TfrmZZI010::SetSearchMode(true);
     SetSearchMode(true);
 }
 
