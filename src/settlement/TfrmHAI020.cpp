@@ -721,5 +721,9 @@ void TfrmHAI020::bbtPayCancelClick()
                        CardBillNo(locker, seq, QString(biz::kBillPrepaid))}});
         }
     });
-    runCancel();
+    // The prepaid bill is gone: no row is paid any more, whatever the list showed (a partly paid
+    // list would otherwise keep Cancel refused over a bill that no longer exists).
+    rgrGrid->clearRows();
+    rgrGrid->calcFooters();
+    TfrmZZI010::bbtCancelClick();
 }

@@ -169,6 +169,7 @@ private slots:
     void prepaidVisitShowsStoredBill();
     void cancellationReturnsEverything();
     void failedCancellationKeepsTheBill();
+    void cancellationOfAPartlyPaidList();
 
 private:
     void search(const QString &locker, const QString &unit = QStringLiteral("A"));
@@ -860,6 +861,28 @@ void TestTfrmHAI020::failedCancellationKeepsTheBill()
              QStringLiteral("2"));
     QVERIFY(!m_form->isSearchMode());
     QCOMPARE(g->rowCount(), 2);
+}
+
+// One row of four paid, then the settlement cancelled: the bill is gone, so the screen leaves
+// the list although it showed a paid row (Cancel alone is refused on a partly paid list).
+void TestTfrmHAI020::cancellationOfAPartlyPaidList()
+{
+    search(QStringLiteral("201"));
+    TRealGrid *g = m_form->rgrGrid;
+    payRow(rowOf(QStringLiteral("201")));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM HA060MS WHERE PAY_YN = 'Y'")),
+             QStringLiteral("1"));
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    m_form->bbtPayCancel->click();
+    QVERIFY2(!messagesShown().join(u'|').contains(QStringLiteral("저장하지")),
+             qPrintable(messagesShown().join(u'|')));
+    QVERIFY(!messagesShown().contains(kInProgress));
+    QVERIFY(m_form->isSearchMode());
+    QCOMPARE(g->rowCount(), 0);
+    for (const char *table : {"HA060MS", "HA040MS", "IA020MS"})
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))),
+                 QStringLiteral("0"));
 }
 
 QTEST_MAIN(TestTfrmHAI020)
