@@ -1,5 +1,7 @@
 #include "common/SharedQuery.h"
 
+#include "core/Globals.h"
+#include "core/Procedures.h"
 #include "shell/TfrmZZD000.h"
 
 #include <exception>
@@ -22,6 +24,21 @@ void bindParams(db::Query &query, const Params &params)
         if (query.hasParam(it.key()))
             query.bind(it.key(), it.value());
     }
+}
+
+void callProcedure(db::Database &db, const QString &name, Params params)
+{
+    db::StoredProc proc(db);
+    proc.setName(name);
+    params.insert(QStringLiteral("AU_EMP_NO"), EmpNo);
+    params.insert(QStringLiteral("AU_IP"), LocalIp);
+    for (auto it = params.cbegin(); it != params.cend(); ++it) {
+        if (proc.hasParam(it.key()))
+            proc.setParam(it.key(), it.value());
+    }
+    proc.exec();
+    if (proc.failed())
+        throw db::DbError(proc.errorText());
 }
 
 bool forEachRow(const QString &sql, const Params &params,

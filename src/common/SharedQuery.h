@@ -52,4 +52,9 @@ QString firstValue(const QString &sql, const Params &params, const QString &onMi
 // Binds the values whose names the statement uses (the others are left out).
 void bindParams(db::Query &query, const Params &params);
 
+// Runs procedure `name` on `db` as the signed-on employee at this workstation (AU_EMP_NO,
+// AU_IP), with those of `params` the procedure has. A refusal (its error output) throws a
+// db::DbError with its text, as a database failure does.
+void callProcedure(db::Database &db, const QString &name, Params params);
+
 } // namespace common

@@ -1,5 +1,6 @@
 #include "payments/PaymentDialog.h"
 
+#include "common/SharedQuery.h"
 #include "core/Globals.h"
 #include "core/Procedures.h"
 #include "framework/FormHelpers.h"
@@ -100,17 +101,7 @@ void TPaymentDialog::callProc(const QString &name, Params params)
     if (!db::ProcRegistry::instance().contains(name))
         throw db::DbError(
             QStringLiteral("서버에 %1 절차가 없어 입금 자료를 저장할 수 없습니다.").arg(name));
-    db::StoredProc proc(dbsDB());
-    proc.setName(name);
-    params.insert(QStringLiteral("AU_EMP_NO"), EmpNo);
-    params.insert(QStringLiteral("AU_IP"), LocalIp);
-    for (auto it = params.begin(); it != params.end(); ++it) {
-        if (proc.hasParam(it.key()))
-            proc.setParam(it.key(), it.value());
-    }
-    proc.exec();
-    if (proc.failed())
-        throw db::DbError(proc.errorText());
+    common::callProcedure(dbsDB(), name, std::move(params));
 }
 
 void TPaymentDialog::postTender(const QString &proc, const QString &payCode, qint64 amount,

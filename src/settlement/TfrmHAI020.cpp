@@ -1,6 +1,7 @@
 #include "settlement/TfrmHAI020.h"
 
 #include "common/CardServices.h"
+#include "common/SharedQuery.h"
 #include "common/LockerServices.h"
 #include "common/widgets/CodeFillers.h"
 #include "core/BusinessCodes.h"
@@ -655,19 +656,9 @@ void TfrmHAI020::bbtBillPrintClick()
 
 void TfrmHAI020::callProc(const QString &name, const QHash<QString, QString> &params)
 {
-    db::StoredProc proc(screenDb());
-    proc.setName(name);
     QHash<QString, QString> all = params;
-    all.insert(QStringLiteral("AU_EMP_NO"), EmpNo);
-    all.insert(QStringLiteral("AU_IP"), LocalIp);
     all.insert(QStringLiteral("AEDITSTATUS"), kCancel);
-    for (auto it = all.cbegin(); it != all.cend(); ++it) {
-        if (proc.hasParam(it.key()))
-            proc.setParam(it.key(), it.value());
-    }
-    proc.exec();
-    if (proc.failed())
-        throw db::DbError(proc.errorText());
+    common::callProcedure(screenDb(), name, all);
 }
 
 void TfrmHAI020::cancelCardApprovals(int row)

@@ -5,6 +5,7 @@
 
 #include "common/CardServices.h"
 #include "common/SettlementCalls.h"
+#include "common/SharedQuery.h"
 #include "core/Globals.h"
 #include "core/Money.h"
 #include "core/Procedures.h"
@@ -107,17 +108,7 @@ std::unique_ptr<TfrmHZH120> TfrmHAI030::createPaymentDialog()
 
 void TfrmHAI030::callProc(const QString &name, Params params)
 {
-    db::StoredProc proc(screenDb());
-    proc.setName(name);
-    params.insert(QStringLiteral("AU_EMP_NO"), EmpNo);
-    params.insert(QStringLiteral("AU_IP"), LocalIp);
-    for (auto it = params.begin(); it != params.end(); ++it) {
-        if (proc.hasParam(it.key()))
-            proc.setParam(it.key(), it.value());
-    }
-    proc.exec();
-    if (proc.failed())
-        throw db::DbError(proc.errorText());
+    common::callProcedure(screenDb(), name, std::move(params));
 }
 
 int TfrmHAI030::currentListRow() const
