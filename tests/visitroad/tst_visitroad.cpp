@@ -66,6 +66,14 @@ using checkintest::CheckinScreen;
 
 namespace {
 
+// The approvals that stand on a bill key (positive, not cancelled by a negative row of the same
+// card naming them).
+const char *kStandingApprovals =
+    "SELECT COUNT(*) FROM IA030MS A WHERE A.SALE_DATE = :D AND A.BILL_NO = :B AND "
+    "A.NORMAL_AGREE_YN = 'Y' AND A.SALE_AMT > 0 AND NOT EXISTS (SELECT 1 FROM IA030MS X WHERE "
+    "X.SALE_DATE = A.SALE_DATE AND X.BILL_NO = A.BILL_NO AND X.SALE_AMT < 0 AND "
+    "X.ORG_AGREE_NO = A.AGREE_NO AND X.CARD_NO = A.CARD_NO)";
+
 const QString kPhone = QStringLiteral("01012345678");
 const QString kClubs = QStringLiteral("2001230001");   // golf clubs, 30,000 won
 const qint64 kCard = 100000;
@@ -661,7 +669,8 @@ void TestVisitRoad::cashierSettlesWithCardAndCash()
              QString::number(kCard));
     QCOMPARE(one(QStringLiteral("SELECT SUM(PAY_AMT) FROM HA050MS WHERE SALE_DATE = :D")),
              QString::number(total));
-    QCOMPARE(CountCardApprovals(kDay, lockers[0], QStringLiteral("1"), QStringLiteral("D")), 1);
+    QCOMPARE(one(QLatin1String(kStandingApprovals), {{"B", lockers[0] + QStringLiteral("1D")}}),
+             QStringLiteral("1"));
 
     // The cash receipt was issued in its dialog for the cash, to the customer's phone.
     QCOMPARE(m_receiptDesk.seen, 1);
@@ -836,7 +845,8 @@ void TestVisitRoad::settlementCancelledAndPaidAgain()
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM HA010MS WHERE SALE_DATE = :D AND "
                                 "PAY_YN = 'Y' AND LOCKER_NO IN (%1)").arg(inList(lockers))),
              QStringLiteral("0"));
-    QCOMPARE(CountCardApprovals(kDay, lockers[0], QStringLiteral("1"), QStringLiteral("D")), 0);
+    QCOMPARE(one(QLatin1String(kStandingApprovals), {{"B", lockers[0] + QStringLiteral("1D")}}),
+             QStringLiteral("0"));
     // The cash receipt nets to nothing: issued and cancelled.
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) || '/' || SUM(AGREE_AMT) FROM IA035MS WHERE "
                                 "SALE_DATE = :D AND BILL_NO = :B"),
@@ -866,7 +876,8 @@ void TestVisitRoad::settlementCancelledAndPaidAgain()
     QCOMPARE(one(QStringLiteral("SELECT SUM(PAY_AMT) FROM HA050MS WHERE SALE_DATE = :D AND "
                                 "LOCKER_NO IN (%1)").arg(inList(lockers))),
              QString::number(total));
-    QCOMPARE(CountCardApprovals(kDay, lockers[0], QStringLiteral("1"), QStringLiteral("D")), 1);
+    QCOMPARE(one(QLatin1String(kStandingApprovals), {{"B", lockers[0] + QStringLiteral("1D")}}),
+             QStringLiteral("1"));
     QVERIFY2(dayFindings().isEmpty(), qPrintable(dayFindings().join(u'\n')));
     m_broken = false;
 }
