@@ -12,6 +12,33 @@ namespace server {
 
 using namespace demo;
 
+namespace {
+
+// The masters in their order (the random draws follow it); `hotel`: with the hotel's rooms and
+// guests.
+void seedMasters(db::Database &db, Rng &rng, const QDate &today, bool hotel)
+{
+    seedSite(db);
+    seedCommonCodes(db);
+    seedEmployeesAndMenus(db);
+    seedBusinessPlaces(db);
+    seedLockers(db);
+    seedMembers(db, rng, today);
+    if (hotel)
+        seedHotel(db, rng, today);
+    seedCourse(db, rng);
+}
+
+} // namespace
+
+void seedDemoMasters(db::Database &db, const QDate &today)
+{
+    Rng rng(20240601);
+    db::Transaction tx(db);
+    seedMasters(db, rng, today, false);
+    tx.commit();
+}
+
 void seedDemo(db::Database &db, const QDate &today)
 {
     Rng rng(20240601);
@@ -21,16 +48,8 @@ void seedDemo(db::Database &db, const QDate &today)
                                                        "EMP_NO = :E"),
                                         {{QStringLiteral("E"), kDemoEmpNo}})
                                   .startsWith(QLatin1Char('0'));
-    if (!mastersDone) {
-        seedSite(db);
-        seedCommonCodes(db);
-        seedEmployeesAndMenus(db);
-        seedBusinessPlaces(db);
-        seedLockers(db);
-        seedMembers(db, rng, today);
-        seedHotel(db, rng, today);
-        seedCourse(db, rng);
-    }
+    if (!mastersDone)
+        seedMasters(db, rng, today, true);
     // Added to the masters later: each checks for itself whether it is there.
     seedShopMenus(db);
     seedMemberFamilies(db, today);

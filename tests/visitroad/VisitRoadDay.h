@@ -10,7 +10,7 @@
 // IN  08:07, OUT 08:07 open
 
 #include "core/Db.h"
-#include "server/DemoDataParts.h"
+#include "server/DemoData.h"
 #include "server/FeeDemo.h"
 #include "server/Server.h"
 
@@ -30,17 +30,7 @@ inline const QString kPassword = QStringLiteral("Road#Desk-2614");
 // The demo club's masters, none of its days.
 inline void seedClub(db::Database &db)
 {
-    using namespace server::demo;
-    db::Transaction tx(db);
-    Rng rng(20240601);
-    seedSite(db);
-    seedCommonCodes(db);
-    seedEmployeesAndMenus(db);
-    seedBusinessPlaces(db);
-    seedLockers(db);
-    seedMembers(db, rng, kDate);
-    seedCourse(db, rng);
-    tx.commit();
+    server::seedDemoMasters(db, kDate);
     server::seedFeeDemo(db, kDate);
     server::setEmployeePassword(db, kEmp, kPassword);
 }
