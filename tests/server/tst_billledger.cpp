@@ -32,9 +32,9 @@ private slots:
 private:
     // "seq:amount:agree[:cancels][:card]" — a negative amount is a cancellation naming
     // `cancels`; `card` "other" is another card number.
-    void addApproval(const QString &billNo, const QString &spec, const QString &upjang = "2001");
+    void addApproval(const QString &billNo, const QString &fields, const QString &upjang = "2001");
     // "seq:code:amount[:remarks]"
-    void addTender(const QString &billNo, const QString &spec);
+    void addTender(const QString &billNo, const QString &fields);
 
     db::Database m_db{QStringLiteral("bill_ledger")};
 };
@@ -56,9 +56,9 @@ void TestBillLedger::init()
     addApproval("1011D", "9:77000:X0001", "3001");
 }
 
-void TestBillLedger::addApproval(const QString &billNo, const QString &spec, const QString &upjang)
+void TestBillLedger::addApproval(const QString &billNo, const QString &fields, const QString &upjang)
 {
-    const QStringList f = spec.split(u':');
+    const QStringList f = fields.split(u':');
     const bool cancel = f.at(1).toLongLong() < 0;
     m_db.exec("INSERT INTO IA030MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, PAY_SEQ, SALE_YN, "
               "AGREE_YN, SALE_AMT, CARD_NO, VALID_THRU, HALBU_MONTH, AGREE_NO, ORG_AGREE_NO, "
@@ -72,9 +72,9 @@ void TestBillLedger::addApproval(const QString &billNo, const QString &spec, con
                {"G", f.at(2)}, {"O", cancel ? f.value(3) : QString()}});
 }
 
-void TestBillLedger::addTender(const QString &billNo, const QString &spec)
+void TestBillLedger::addTender(const QString &billNo, const QString &fields)
 {
-    const QStringList f = spec.split(u':');
+    const QStringList f = fields.split(u':');
     m_db.exec("INSERT INTO IA020MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, PAY_SEQ, PAY_CODE, "
               "SALE_AMT, REMARKS) VALUES (:D, '2001', '01', :B, :S, :P, :A, :R)",
               {{"D", kDate}, {"B", billNo}, {"S", f.at(0)}, {"P", f.at(1)}, {"A", f.at(2)},
