@@ -246,6 +246,7 @@ private slots:
     void twoCashiersOneVisit_data();
     void twoCashiersOneVisit();
     void twoWorkstationsPrepayOneVisit();
+    void twoCashiersDiscountOneVisit();
     void twoCashiersOneDeposit();
 
 private:
@@ -1411,6 +1412,44 @@ void TestPostingProcedures::twoWorkstationsPrepayOneVisit()
         QCOMPARE(one("SELECT COUNT(DISTINCT PAY_NO) FROM HA060MS"), QStringLiteral("1"));
         QCOMPARE(one("SELECT SUM(PREPAY_TOT_AMT) FROM HA060MS WHERE PAY_YN = 'Y'"),
                  one("SELECT SUM(PAY_AMT) FROM HA040MS"));
+    }
+}
+
+// Two cashiers press "할인적용" on one visit at the same moment: one discount is written, the
+// other cashier is told it is there already.
+void TestPostingProcedures::twoCashiersDiscountOneVisit()
+{
+    const db::ConnectTarget target = TestDb::targetOf(m_db);
+    for (int round = 0; round < race::rounds(); ++round) {
+        init();
+        QSemaphore ready, go;
+        const auto cashier = [](db::Database &db) {
+            try {
+                db::Transaction tx(db);
+                Params p = visitParams("104", "1");
+                p.insert("ACARD_DC", "Y");
+                run(db, "PR_HAI030_08", p);
+                tx.commit();
+            } catch (const db::DbError &e) {
+                return e.text();
+            }
+            return QString();
+        };
+        Desk a(target, 1, ready, go, cashier,
+               db::CallContext{kEmp, QStringLiteral("10.0.0.1"), QStringLiteral("HAI030")});
+        Desk b(target, 2, ready, go, cashier,
+               db::CallContext{kEmp, QStringLiteral("10.0.0.2"), QStringLiteral("HAI030")});
+        QVERIFY(race::runTogether(ready, go, {&a, &b}));
+        QVERIFY2(a.failure.isEmpty() && b.failure.isEmpty(),
+                 qPrintable(a.failure + u'/' + b.failure));
+        QVERIFY2(a.refusal.isEmpty() != b.refusal.isEmpty(),
+                 qPrintable(QStringLiteral("round %1: '%2' / '%3'")
+                                .arg(round)
+                                .arg(a.refusal, b.refusal)));
+        QVERIFY(QString(a.refusal + b.refusal).contains(QStringLiteral("이미 카드할인이 적용")));
+        QCOMPARE(one("SELECT COUNT(*) || '/' || SUM(SALE_AMT) FROM HA020MS WHERE LOCKER_NO = "
+                     "'104' AND MENU_CODE = '2001210001'"),
+                 QStringLiteral("1/-8000"));
     }
 }
 
