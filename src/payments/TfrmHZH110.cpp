@@ -113,6 +113,18 @@ void TfrmHZH110::buildForm()
     layout->addWidget(rgrGrid, 1);
 }
 
+void TfrmHZH110::SetBill(const QString &saleDate, const QString &lockerNo,
+                         const QString &lockerSeq, const QString &payGubun,
+                         const QString &comeName)
+{
+    SaleDate = saleDate;
+    LockerNo = lockerNo;
+    LockerSeq = lockerSeq;
+    PayGubun = payGubun;
+    wlbLockerNo->setText(lockerNo);
+    wlbComeName->setText(comeName);
+}
+
 QString TfrmHZH110::BillNo() const
 {
     return CardBillNo(LockerNo, LockerSeq, PayGubun);

@@ -52,6 +52,9 @@ public:
     TRealGrid *const rgrGrid;
     QPushButton *const bbtRetry;
 
+    // Sets the inputs and the header labels for the bill of one visit.
+    void SetBill(const QString &saleDate, const QString &lockerNo, const QString &lockerSeq,
+                 const QString &payGubun, const QString &comeName);
     // The bill number: locker number + locker sequence + suffix.
     QString BillNo() const;
     // The list statement (parameters SALE_DATE, UPJANG_CODE, POS_NO, LOCKER_NO, LOCKER_SEQ,

@@ -298,15 +298,7 @@ TPaymentDialog::Params TfrmHZH120::BillLineParams(const QStringList &row)
 void TfrmHZH120::issueCashReceipt(qint64 cashAmt)
 {
     TfrmHZH180 dlg(this);
-    dlg.UpjangCode = QStringLiteral("2001");
-    dlg.LockerNo = LockerNo;
-    dlg.LockerSeq = LockerSeq;
-    dlg.SaleDate = SaleDate;
-    dlg.PosNo = QStringLiteral("01");
-    dlg.BillNo = LockerNo + LockerSeq;
-    dlg.ComeName = ComeName;
-    dlg.ComeCourse = ComeCourse;
-    dlg.ComeTime = ComeTime;
+    dlg.SetVisit(SaleDate, LockerNo, LockerSeq, ComeName, ComeCourse, ComeTime);
     dlg.Mode = QStringLiteral("R");
     dlg.CashAmt = QString::number(cashAmt);
     dlg.SunbulCardNo = m_sunbulCardNo;

@@ -358,6 +358,21 @@ void TfrmHZH180::Reload()
     (onCancelTab() ? AGC_TwoTrack : AG_TwoTrack)->setFocus();
 }
 
+void TfrmHZH180::SetVisit(const QString &saleDate, const QString &lockerNo,
+                          const QString &lockerSeq, const QString &comeName,
+                          const QString &comeCourse, const QString &comeTime)
+{
+    UpjangCode = QStringLiteral("2001");
+    PosNo = QStringLiteral("01");
+    SaleDate = saleDate;
+    LockerNo = lockerNo;
+    LockerSeq = lockerSeq;
+    BillNo = lockerNo + lockerSeq;
+    ComeName = comeName;
+    ComeCourse = comeCourse;
+    ComeTime = comeTime;
+}
+
 void TfrmHZH180::showEvent(QShowEvent *event)
 {
     TfrmZZH000::showEvent(event);

@@ -56,6 +56,11 @@ public:
     QString SunbulCardNo;
     QString SunbulAmt;
 
+    // Sets the inputs for the cash receipts of one visit of the front desk (business place
+    // "2001", POS "01", receipt key locker number + sequence).
+    void SetVisit(const QString &saleDate, const QString &lockerNo, const QString &lockerSeq,
+                  const QString &comeName, const QString &comeCourse, const QString &comeTime);
+
     QTabWidget *const PageControl;
     QWidget *const tbs_Agree_Ok;
     QWidget *const tbs_Agree_Cancel;

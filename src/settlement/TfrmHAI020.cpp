@@ -668,12 +668,8 @@ void TfrmHAI020::cancelCardApprovals(int row)
     if (CountCardApprovals(workDate(), locker, seq, QString(biz::kBillPrepaid)) <= 0)
         return;
     TfrmHZH110 dialog(this);
-    dialog.SaleDate = workDate();
-    dialog.LockerNo = locker;
-    dialog.LockerSeq = seq;
-    dialog.PayGubun = QString(biz::kBillPrepaid);
-    dialog.wlbLockerNo->setText(locker);
-    dialog.wlbComeName->setText(cellAt(row, col::ComeName));
+    dialog.SetBill(workDate(), locker, seq, QString(biz::kBillPrepaid),
+                   cellAt(row, col::ComeName));
     // Approvals the cashier leaves standing do not stop the cancellation.
     execDialog(dialog);
 }

@@ -425,15 +425,8 @@ bool TfrmHAI030::cashReceiptsCancelled(int row)
     if (GetCashReceiptIssued(date, kUpjang, kPos, key) <= 0)
         return true;
     TfrmHZH180 dialog(this);
-    dialog.UpjangCode = kUpjang;
-    dialog.LockerNo = locker;
-    dialog.LockerSeq = seq;
-    dialog.SaleDate = date;
-    dialog.PosNo = kPos;
-    dialog.BillNo = key;
-    dialog.ComeName = rgrGrid->cell(row, col::ComeName).trimmed();
-    dialog.ComeCourse = wlbComeCourse->text();
-    dialog.ComeTime = wlbComeTime->text();
+    dialog.SetVisit(date, locker, seq, rgrGrid->cell(row, col::ComeName).trimmed(),
+                    wlbComeCourse->text(), wlbComeTime->text());
     dialog.PageControl->setCurrentWidget(dialog.tbs_Agree_Cancel);
     execDialog(dialog);
     return GetCashReceiptIssued(date, kUpjang, kPos, key) <= 0;
@@ -446,12 +439,8 @@ void TfrmHAI030::cancelCardApprovals(int row)
     if (CountCardApprovals(workDate(), locker, seq, QStringLiteral("D")) <= 0)
         return;
     TfrmHZH110 dialog(this);
-    dialog.SaleDate = workDate();
-    dialog.LockerNo = locker;
-    dialog.LockerSeq = seq;
-    dialog.PayGubun = QStringLiteral("D");
-    dialog.wlbLockerNo->setText(locker);
-    dialog.wlbComeName->setText(rgrGrid->cell(row, col::ComeName).trimmed());
+    dialog.SetBill(workDate(), locker, seq, QStringLiteral("D"),
+                   rgrGrid->cell(row, col::ComeName).trimmed());
     execDialog(dialog);
 }
 
@@ -641,14 +630,7 @@ void TfrmHAI030::bbtCashClick()
     const QString locker = rgrGrid->cell(row, col::LockerNo).trimmed();
     const QString seq = rgrGrid->cell(row, col::LockerSeq).trimmed();
     TfrmHZH180 dialog(this);
-    dialog.UpjangCode = kUpjang;
-    dialog.LockerNo = locker;
-    dialog.LockerSeq = seq;
-    dialog.SaleDate = workDate();
-    dialog.PosNo = kPos;
-    dialog.BillNo = locker + seq;
-    dialog.ComeName = rgrGrid->cell(row, col::ComeName).trimmed();
-    dialog.ComeCourse = wlbComeCourse->text();
-    dialog.ComeTime = wlbComeTime->text();
+    dialog.SetVisit(workDate(), locker, seq, rgrGrid->cell(row, col::ComeName).trimmed(),
+                    wlbComeCourse->text(), wlbComeTime->text());
     execDialog(dialog);
 }
