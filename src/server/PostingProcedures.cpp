@@ -135,21 +135,10 @@ Visit openVisit(db::ProcCall &call, const db::InParam &date, const db::InParam &
     return v;
 }
 
-// The caller's own in-settlement mark of the visit (PR_HAI030_06): same employee and
-// workstation, taken by the fee settlement (rows from before PROGRAM_ID count as the
-// settlement's). A mark only the inquiry holds does not let anyone write a bill.
+// The caller's own in-settlement mark of the visit (PostingRules.h).
 bool holdsMark(db::ProcCall &call, const Visit &v)
 {
-    Params p = v.key();
-    p.insert(QStringLiteral("U_EMP_NO"), call.empNo());
-    p.insert(QStringLiteral("U_IP"), call.ip());
-    p.insert(QStringLiteral("PROGRAM_ID"), kFeeSettlement);
-    return TextToInt64(call.db().scalar(
-               QStringLiteral("SELECT COUNT(*) FROM HA090MS WHERE %1 AND U_EMP_NO = :U_EMP_NO "
-                              "AND U_IP = :U_IP AND COALESCE(PROGRAM_ID, '') IN ('', :PROGRAM_ID)")
-                   .arg(kVisitWhere),
-               p))
-           > 0;
+    return holdsSettlementMark(call, v.saleDate, v.lockerNo, v.seqText());
 }
 
 void requireMark(db::ProcCall &call, const Visit &v)
@@ -503,6 +492,17 @@ void postTender(db::ProcCall &call, const TenderParams &t, const BillKind &kind)
                                            : QStringList{kSave, kCancelBill});
     const Visit v = openVisit(call, t.saleDate, t.lockerNo, t.lockerSeq);
     if (status != kSave) {
+        // Tender lines go only with their bill: after the bill's lines are gone (the
+        // cancellation removes them first), and on the settlement's side only by the cashier
+        // who holds the visit. Alone they would leave a paid bill without its money.
+        if (&kind == &kSettlement)
+            requireMark(call, v);
+        const std::optional<Line> line = lineOf(db, v, kind);
+        if (line && line->paid)
+            refuse(QStringLiteral("%1번 락카의 %2 내역이 남아 있어 입금 내역만 취소할 수 "
+                                  "없습니다. %2을(를) 먼저 취소하십시오.")
+                       .arg(v.text(), &kind == &kSettlement ? QStringLiteral("정산")
+                                                            : QStringLiteral("선불정산")));
         removeTenders(db, kind, kVisitWhere, v.key());
         return;
     }

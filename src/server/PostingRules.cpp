@@ -1,6 +1,7 @@
 #include "server/PostingRules.h"
 
 #include "core/Db.h"
+#include "core/Procedures.h"
 #include "core/Utils.h"
 
 namespace server {
@@ -67,6 +68,22 @@ void advisoryLock(db::Database &db, const QString &key)
         return;
     db.scalar(QStringLiteral("SELECT pg_advisory_xact_lock(hashtext(:LOCK_KEY))"),
               {{QStringLiteral("LOCK_KEY"), key}});
+}
+
+bool holdsSettlementMark(db::ProcCall &call, const QString &saleDate, const QString &lockerNo,
+                         const QString &lockerSeq)
+{
+    return TextToInt64(call.db().scalar(
+               QStringLiteral("SELECT COUNT(*) FROM HA090MS WHERE SALE_DATE = :SALE_DATE AND "
+                              "LOCKER_NO = :LOCKER_NO AND LOCKER_SEQ = :LOCKER_SEQ AND "
+                              "U_EMP_NO = :U_EMP_NO AND U_IP = :U_IP AND "
+                              "COALESCE(PROGRAM_ID, '') IN ('', 'HAI030')"),
+               {{QStringLiteral("SALE_DATE"), saleDate},
+                {QStringLiteral("LOCKER_NO"), lockerNo},
+                {QStringLiteral("LOCKER_SEQ"), lockerSeq},
+                {QStringLiteral("U_EMP_NO"), call.empNo()},
+                {QStringLiteral("U_IP"), call.ip()}}))
+           > 0;
 }
 
 } // namespace server

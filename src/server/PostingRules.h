@@ -3,7 +3,10 @@
 
 #include <QString>
 
-namespace db { class Database; }
+namespace db {
+class Database;
+class ProcCall;
+}
 
 namespace server {
 
@@ -23,5 +26,11 @@ QString lockDayForClosing(db::Database &db, const QString &saleDate);
 // A transaction-scoped exclusive lock on a key (PostgreSQL; SQLite's writer already
 // serializes).
 void advisoryLock(db::Database &db, const QString &key);
+
+// Whether the caller holds the in-settlement mark (HA090MS, PR_HAI030_06) of the visit: same
+// employee and workstation, taken by the fee settlement (rows from before PROGRAM_ID count as
+// the settlement's). A mark only the settlement inquiry holds lets nobody write a bill.
+bool holdsSettlementMark(db::ProcCall &call, const QString &saleDate, const QString &lockerNo,
+                         const QString &lockerSeq);
 
 } // namespace server

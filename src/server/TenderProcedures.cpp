@@ -118,6 +118,45 @@ qint64 tenderTotal(db::Database &db, const Bill &bill, const QString &payCode,
     return db.scalar(sql, params).toLongLong();
 }
 
+// A cancellation gives back what a bill recorded beside its tender lines of `payCode` only once
+// those lines are gone (the bill's cancellation removes them first), and, for a settlement
+// bill, only to the cashier who holds the bill's visit: else a paid bill would keep its tender
+// lines while the certificate, say, is given back. The visit is found by its bill key (locker
+// + sequence + "D"); where two visits' keys read alike, holding one of them is enough.
+void requireBillCancelled(db::ProcCall &call, const Bill &bill, const QString &payCode,
+                          const QString &what)
+{
+    db::Database &db = call.db();
+    Params lines = bill.params();
+    lines.insert(QStringLiteral("PAY_CODE"), payCode);
+    if (TextToInt64(db.scalar(QStringLiteral("SELECT COUNT(*) FROM IA020MS WHERE ") + kBillWhere
+                                  + QStringLiteral(" AND PAY_CODE = :PAY_CODE"),
+                              lines))
+        > 0)
+        refuse(QStringLiteral("전표 %1의 %2 입금 내역이 남아 있어 %2 사용을 취소할 수 없습니다. "
+                              "정산을 먼저 취소하십시오.")
+                   .arg(bill.billNo, what));
+    if (!bill.billNo.endsWith(u'D') || bill.upjang != QLatin1String("2001"))
+        return;
+    db::Query q(db);
+    q.setSql(QStringLiteral("SELECT LOCKER_NO, LOCKER_SEQ FROM HA010MS WHERE SALE_DATE = "
+                            ":SALE_DATE AND LOCKER_NO || CAST(LOCKER_SEQ AS TEXT) = :KEY"));
+    q.bind(QStringLiteral("SALE_DATE"), bill.saleDate);
+    q.bind(QStringLiteral("KEY"), bill.billNo.chopped(1));
+    q.open();
+    QList<std::pair<QString, QString>> visits;
+    while (q.next())
+        visits.append({q.value(0).trimmed(), q.value(1).trimmed()});
+    q.close();
+    for (const auto &[locker, seq] : visits) {
+        if (holdsSettlementMark(call, bill.saleDate, locker, seq))
+            return;
+    }
+    refuse(QStringLiteral("전표 %1의 락카는 이 화면에서 정산중으로 등록되어 있지 않습니다. "
+                          "다시 조회하십시오.")
+               .arg(bill.billNo));
+}
+
 // --- Cards approved elsewhere (PR_HZI010_04) ---------------------------------------------------
 
 void registerEasyCheck(db::ProcRegistry &registry)
@@ -239,6 +278,10 @@ void registerCertificates(db::ProcRegistry &registry)
         const QString now = db.dialect().nowText();
         if (status != kSave) {
             // Our own certificates get back what this bill used of them, then the uses go.
+            const qint64 usedRows = TextToInt64(db.scalar(
+                QStringLiteral("SELECT COUNT(*) FROM HA080MS WHERE ") + kBillWhere, bill.params()));
+            if (usedRows > 0)
+                requireBillCancelled(call, bill, QStringLiteral("160"), QStringLiteral("상품권"));
             db::Query q(db);
             q.setSql(QStringLiteral("SELECT PUB_NO, SUM(USE_AMT) FROM HA080MS WHERE ")
                      + kBillWhere + QStringLiteral(" GROUP BY PUB_NO ORDER BY PUB_NO"));

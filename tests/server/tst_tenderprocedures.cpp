@@ -84,6 +84,8 @@ private slots:
     void certificateUse_data();
     void certificateUse();
     void certificateCancelGivesBack();
+    void certificateCancelNeedsBillAndMark_data();
+    void certificateCancelNeedsBillAndMark();
     void groupPostPayCancelKeepsOtherTeam();
     void roomTransferSavedAndCancelled();
     void refusalsWriteNothing_data();
@@ -119,7 +121,8 @@ void TestTenderProcedures::init()
 {
     db::Transaction tx(m_db);
     for (const char *table : {"IA030MS", "IA020MS", "HA080MS", "HA083MS", "HA081MS", "HA082MS",
-                              "HA050MS", "HC010MS", "FA010MS", "DA010MS", "DA050DT"})
+                              "HA050MS", "HC010MS", "FA010MS", "DA010MS", "DA050DT", "HA010MS",
+                              "HA090MS"})
         m_db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     m_db.exec(QStringLiteral("DELETE FROM ZX010MS WHERE HEAD = 'K0006'"));
     m_db.exec(QStringLiteral("DELETE FROM NUMBER_COUNTER WHERE COUNTER_KEY LIKE 'HA08%' OR "
@@ -135,6 +138,14 @@ void TestTenderProcedures::init()
         "('101000001', '101', 50000, 50000, '20261101'), "
         "('101000002', '101', 50000, 0, '20261101'), "
         "('301000001', '301', 10000, 10000, '20201101')"));
+    // The visits of the bills, all in this cashier's settlement (101-1 is the key of 1011D).
+    m_db.exec(QStringLiteral("INSERT INTO HA010MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ, PAY_YN) "
+                             "VALUES (:D, '101', 1, 'N'), (:D, '102', 1, 'N'), "
+                             "(:D, '103', 1, 'N'), (:D, '104', 1, 'N')"),
+              {{"D", kDay}});
+    m_db.exec(QStringLiteral("INSERT INTO HA090MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ, U_EMP_NO, "
+                             "U_IP, PROGRAM_ID) SELECT SALE_DATE, LOCKER_NO, LOCKER_SEQ, 'E0001', "
+                             "'10.0.0.1', 'HAI030' FROM HA010MS"));
     m_db.exec(QStringLiteral("INSERT INTO HC010MS (SALE_DATE, CLOSE_YN) VALUES (:D, 'N'), "
                              "(:C, 'Y')"),
               {{"D", kDay}, {"C", kClosedDay}});
@@ -281,10 +292,66 @@ void TestTenderProcedures::certificateCancelGivesBack()
     QCOMPARE(rows("SELECT SEQ_NO FROM HA080MS WHERE BILL_NO = '1011D' ORDER BY SEQ_NO"),
              QStringLiteral("1\n2\n3"));
 
+    // The bill's cancellation takes its tender lines first; then the uses are given back.
+    m_db.exec(QStringLiteral("DELETE FROM IA020MS WHERE BILL_NO = '1011D'"));
     QCOMPARE(call("PR_HZI010_05", certificate("AEDITSTATUS=2")), QString());
     // 1011D's 30,000 back; 1021D keeps its use.
     QCOMPARE(remainOf("101000001"), 45000);
     QCOMPARE(rows("SELECT BILL_NO, USE_AMT FROM HA080MS"), QStringLiteral("1021D|5000"));
+}
+
+void TestTenderProcedures::certificateCancelNeedsBillAndMark_data()
+{
+    // Giving a certificate back is the last step of a bill's cancellation: refused while the
+    // bill's certificate lines stand (they would be paid by a certificate that is whole again)
+    // and for a cashier who does not hold the bill's visit.
+    QTest::addColumn<bool>("linesGone");
+    QTest::addColumn<QString>("setup");   // SQL run before the call ("" none)
+    QTest::addColumn<QString>("ip");      // the calling workstation
+    QTest::addColumn<QString>("refusal"); // "" given back
+
+    const QString mine = QStringLiteral("10.0.0.1");
+    QTest::newRow("after the bill, by its cashier") << true << "" << mine << "";
+    QTest::newRow("lines still stand") << false << "" << mine << "입금 내역이 남아";
+    QTest::newRow("another workstation") << true << "" << "10.0.0.2" << "정산중으로 등록되어";
+    QTest::newRow("only the inquiry's mark")
+        << true << "UPDATE HA090MS SET PROGRAM_ID = 'HAS030'" << mine << "정산중으로 등록되어";
+    QTest::newRow("no mark at all") << true << "DELETE FROM HA090MS" << mine
+                                    << "정산중으로 등록되어";
+    // 10+11 reads as 1011 too: holding either visit of the key is enough.
+    QTest::newRow("key shared with another visit")
+        << true
+        << "INSERT INTO HA010MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ) VALUES ('20261214', '10', 11)"
+        << mine << "";
+}
+
+void TestTenderProcedures::certificateCancelNeedsBillAndMark()
+{
+    QFETCH(bool, linesGone);
+    QFETCH(QString, setup);
+    QFETCH(QString, ip);
+    QFETCH(QString, refusal);
+    QCOMPARE(call("PR_HZI010_05", certificate("AUSE_AMT=20000")), QString());
+    QCOMPARE(remainOf("101000001"), 30000);
+    if (linesGone)
+        m_db.exec(QStringLiteral("DELETE FROM IA020MS WHERE BILL_NO = '1011D'"));
+    if (!setup.isEmpty())
+        m_db.exec(setup);
+    const QString was = snapshot();
+    QString got;
+    {
+        db::Transaction tx(m_db);
+        got = call("PR_HZI010_05", certificate("AEDITSTATUS=2;AU_IP=" + ip));
+        if (got.isEmpty())
+            tx.commit();
+    }
+    if (refusal.isEmpty()) {
+        QCOMPARE(got, QString());
+        QCOMPARE(remainOf("101000001"), 50000);
+    } else {
+        QVERIFY2(got.contains(refusal), qPrintable(got));
+        QCOMPARE(snapshot(), was);
+    }
 }
 
 void TestTenderProcedures::groupPostPayCancelKeepsOtherTeam()

@@ -30,6 +30,8 @@ private slots:
     void callRefusals();
     void setting_data();
     void setting();
+    void cancellationFromAnotherWorkstation_data();
+    void cancellationFromAnotherWorkstation();
 
 private:
     Run admin(const QStringList &args);
@@ -227,4 +229,90 @@ void TestGolfAdmin::setting()
 }
 
 QTEST_GUILESS_MAIN(TestGolfAdmin)
+// Support staff removing a paid visit's tender lines or giving its certificates back from a
+// shell: refused unless the call acts for the cashier who holds the visit, and even then while
+// the bill's lines stand. Nothing changes on a refusal.
+void TestGolfAdmin::cancellationFromAnotherWorkstation_data()
+{
+    QTest::addColumn<QString>("proc");
+    QTest::addColumn<bool>("marked");  // the call's workstation holds the visit's mark
+    QTest::addColumn<QString>("says");
+    QTest::newRow("tender lines, no mark") << "PR_HAI030_03" << false << "정산중으로 등록되어";
+    QTest::newRow("tender lines, bill still paid") << "PR_HAI030_03" << true << "내역이 남아";
+    QTest::newRow("certificates, no mark") << "PR_HZI010_05" << false << "정산중으로 등록되어";
+}
+
+void TestGolfAdmin::cancellationFromAnotherWorkstation()
+{
+    QFETCH(QString, proc);
+    QFETCH(bool, marked);
+    QFETCH(QString, says);
+    const QString day = QStringLiteral("20261214");
+    // A paid visit of the demo day with tender lines.
+    db::Query q(m_db);
+    q.setSql(QStringLiteral("SELECT L.LOCKER_NO, L.LOCKER_SEQ FROM HA070MS L WHERE "
+                            "L.SALE_DATE = :D AND L.PAY_YN = 'Y' AND EXISTS (SELECT 1 FROM "
+                            "HA050MS T WHERE T.SALE_DATE = L.SALE_DATE AND T.LOCKER_NO = "
+                            "L.LOCKER_NO AND T.LOCKER_SEQ = L.LOCKER_SEQ) ORDER BY 1, 2"));
+    q.bind(QStringLiteral("D"), day);
+    q.open();
+    QVERIFY2(q.next(), "the demo day has no paid visit with tender lines");
+    const QString locker = q.value(0).trimmed();
+    const QString seq = q.value(1).trimmed();
+    q.close();
+    const QString bill = locker + seq + QStringLiteral("D");
+    m_db.exec(QStringLiteral("DELETE FROM HA090MS WHERE SALE_DATE = :D AND LOCKER_NO = :L AND "
+                             "LOCKER_SEQ = :S"),
+              {{QStringLiteral("D"), day}, {QStringLiteral("L"), locker},
+               {QStringLiteral("S"), seq}});
+    if (marked) {
+        m_db.exec(QStringLiteral("INSERT INTO HA090MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ, "
+                                 "U_EMP_NO, U_IP, PROGRAM_ID) VALUES (:D, :L, :S, '1001', "
+                                 "'10.0.0.77', 'HAI030')"),
+                  {{QStringLiteral("D"), day}, {QStringLiteral("L"), locker},
+                   {QStringLiteral("S"), seq}});
+    }
+    // Another company's certificate recorded on the bill, without a line of its own.
+    m_db.exec(QStringLiteral("DELETE FROM HA080MS WHERE SALE_DATE = :D AND BILL_NO = :B"),
+              {{QStringLiteral("D"), day}, {QStringLiteral("B"), bill}});
+    m_db.exec(QStringLiteral("INSERT INTO HA080MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, "
+                             "SEQ_NO, PUB_NO, PUB_KIND, PUB_AMT, USE_AMT) VALUES (:D, '2001', "
+                             "'01', :B, 1, '201777777', '201', 50000, 10000)"),
+              {{QStringLiteral("D"), day}, {QStringLiteral("B"), bill}});
+    const auto state = [&]() -> QString {
+        return m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM HA050MS WHERE SALE_DATE = :D AND "
+                                          "LOCKER_NO = :L AND LOCKER_SEQ = :S"),
+                           {{QStringLiteral("D"), day}, {QStringLiteral("L"), locker},
+                            {QStringLiteral("S"), seq}})
+               + QLatin1Char('/')
+               + m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM HA080MS WHERE SALE_DATE = :D "
+                                            "AND BILL_NO = :B"),
+                             {{QStringLiteral("D"), day}, {QStringLiteral("B"), bill}});
+    };
+    const QString before = state();
+    QStringList args{QStringLiteral("--emp"), QStringLiteral("1001"), QStringLiteral("--ip"),
+                     QStringLiteral("10.0.0.77"), proc, QStringLiteral("ASALE_DATE=") + day,
+                     QStringLiteral("AEDITSTATUS=2")};
+    if (proc == QLatin1String("PR_HAI030_03")) {
+        args << QStringLiteral("ALOCKER_NO=") + locker << QStringLiteral("ALOCKER_SEQ=") + seq;
+    } else {
+        args << QStringLiteral("AUPJANG_CODE=2001") << QStringLiteral("APOS_NO=01")
+             << QStringLiteral("ABILL_NO=") + bill;
+        // The bill's certificate lines are gone; only the mark is missing.
+        m_db.exec(QStringLiteral("DELETE FROM IA020MS WHERE SALE_DATE = :D AND BILL_NO = :B AND "
+                                 "PAY_CODE = '160'"),
+                  {{QStringLiteral("D"), day}, {QStringLiteral("B"), bill}});
+    }
+    const Run r = admin(QStringList{QStringLiteral("call")} + dbArgs() + args);
+    QCOMPARE(r.code, 3);
+    QVERIFY2(r.err.contains(says), qPrintable(r.err));
+    QCOMPARE(state(), before);
+    m_db.exec(QStringLiteral("DELETE FROM HA080MS WHERE SALE_DATE = :D AND BILL_NO = :B"),
+              {{QStringLiteral("D"), day}, {QStringLiteral("B"), bill}});
+    m_db.exec(QStringLiteral("DELETE FROM HA090MS WHERE SALE_DATE = :D AND LOCKER_NO = :L AND "
+                             "LOCKER_SEQ = :S"),
+              {{QStringLiteral("D"), day}, {QStringLiteral("L"), locker},
+               {QStringLiteral("S"), seq}});
+}
+
 #include "tst_golfadmin.moc"
