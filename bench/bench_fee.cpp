@@ -18,6 +18,8 @@
 #include <QCoreApplication>
 #include <QSqlDriver>
 
+#include <memory>
+
 namespace {
 
 const char *kRowSql =
@@ -58,11 +60,17 @@ struct Fixture
     }
 };
 
+// Made on first use and closed by main() while the application still exists: a connection
+// left to the static destructors outlives the Qt SQL drivers and the application.
+std::unique_ptr<Fixture> g_fixtures[2];
+
 Fixture &fixture(bool pg)
 {
-    static Fixture sqlite(false, QStringLiteral("bench_fee_sqlite"));
-    static Fixture postgres(true, QStringLiteral("bench_fee_pg"));
-    return pg ? postgres : sqlite;
+    std::unique_ptr<Fixture> &f = g_fixtures[pg ? 1 : 0];
+    if (!f)
+        f = std::make_unique<Fixture>(pg, pg ? QStringLiteral("bench_fee_pg")
+                                             : QStringLiteral("bench_fee_sqlite"));
+    return *f;
 }
 
 const QString kDates[] = {QStringLiteral("20250611"), QStringLiteral("20250614"),
@@ -199,11 +207,14 @@ BENCHMARK(barePgRow);
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    return benchratio::run(argc, argv,
-                           {{"sqliteProcGuest", "sqliteQueryRow", 3.0},
-                            {"sqliteProcMember", "sqliteQueryRow", 3.0},
-                            {"sqliteProcGuest", "bareSqliteRow", 0},
-                            {"pgProcGuest", "pgQueryRow", 3.0},
-                            {"pgProcMember", "pgQueryRow", 3.0},
-                            {"pgProcGuest", "barePgRow", 0}});
+    const int code = benchratio::run(argc, argv,
+                                     {{"sqliteProcGuest", "sqliteQueryRow", 3.0},
+                                      {"sqliteProcMember", "sqliteQueryRow", 3.0},
+                                      {"sqliteProcGuest", "bareSqliteRow", 0},
+                                      {"pgProcGuest", "pgQueryRow", 3.0},
+                                      {"pgProcMember", "pgQueryRow", 3.0},
+                                      {"pgProcGuest", "barePgRow", 0}});
+    for (std::unique_ptr<Fixture> &f : g_fixtures)
+        f.reset();
+    return code;
 }

@@ -195,6 +195,13 @@ void TestSimulateDay::day()
                         .toInt();
     QVERIFY(visits >= teams);
     QCOMPARE(lines, visits);
+
+    // Resumed once more, the finished day says so and is not an error.
+    const Run again = admin(common + QStringList{QStringLiteral("--resume")});
+    QVERIFY2(again.code == 0, qPrintable(again.out + again.err));
+    QVERIFY2(again.out.contains(QLatin1String("already finished and closed")) &&
+                 again.out.contains(QLatin1String("day check: clean")),
+             qPrintable(again.out));
     qInfo("%d visit(s), %d approval(s), first run exit %d", visits, approved, first.code);
 }
 

@@ -1328,6 +1328,17 @@ int runSimulateDay(const QStringList &arguments)
     return runSimulateDay(o);
 }
 
+// The day check's verdict and its findings, one a line.
+static void printDayCheck(QTextStream &s, const QList<server::DayFinding> &findings)
+{
+    s << "day check: " << (findings.isEmpty() ? QStringLiteral("clean")
+                                             : QStringLiteral("%1 finding(s)").arg(findings.size()))
+      << "\n";
+    for (const server::DayFinding &d : findings)
+        s << "  " << server::dayFindingKindName(d.kind) << "\t" << d.key << "\t" << d.description
+          << "\n";
+}
+
 int runSimulateDay(const SimulateOptions &options)
 {
     SimulateOptions o = options;
@@ -1358,6 +1369,29 @@ int runSimulateDay(const SimulateOptions &options)
             std::fprintf(stderr, "golf-admin: no plan of %s in %s to resume\n", qPrintable(o.date),
                          qPrintable(o.folder));
             return 2;
+        }
+        // A day that was finished and closed has nothing left to resume: said, and checked.
+        db::Database closed(QStringLiteral("simulate_closed"));
+        closed.setTarget(db::ConnectTarget::parse(o.target, o.user, qEnvironmentVariable("PGPASSWORD")));
+        if (!closed.open(&why)) {
+            std::fprintf(stderr, "golf-admin: %s\n", qPrintable(why));
+            return 1;
+        }
+        try {
+            const QString closeYn = closed.scalar(
+                QStringLiteral("SELECT CLOSE_YN FROM HC010MS WHERE SALE_DATE = :D"),
+                {{QStringLiteral("D"), o.date}});
+            if (closeYn.trimmed() == QLatin1String("Y")) {
+                const QList<server::DayFinding> findings = server::checkDay(closed, o.date);
+                QTextStream &s = out();
+                s << "simulated day " << o.date << ": already finished and closed, nothing to "
+                  << "resume\n";
+                printDayCheck(s, findings);
+                return findings.isEmpty() ? 0 : 3;
+            }
+        } catch (const db::DbError &e) {
+            std::fprintf(stderr, "golf-admin: %s\n", qPrintable(e.text()));
+            return 1;
         }
     } else {
         db::Database setup(QStringLiteral("simulate_plan"));
@@ -1457,14 +1491,8 @@ int runSimulateDay(const SimulateOptions &options)
     }
     for (const QString &e : std::as_const(f.errorTexts))
         s << "error: " << e << "\n";
-    if (checked) {
-        s << "day check: " << (findings.isEmpty() ? QStringLiteral("clean")
-                                                 : QStringLiteral("%1 finding(s)").arg(findings.size()))
-          << "\n";
-        for (const server::DayFinding &d : std::as_const(findings))
-            s << "  " << server::dayFindingKindName(d.kind) << "\t" << d.key << "\t"
-              << d.description << "\n";
-    }
+    if (checked)
+        printDayCheck(s, findings);
     s.flush();
     if (f.errors > 0 || !checked)
         return 1;
