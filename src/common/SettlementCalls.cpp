@@ -1,5 +1,13 @@
 #include "common/SettlementCalls.h"
 
+#include "core/Db.h"
+#include "core/Money.h"
+#include "core/Utils.h"
+
+#include <QSet>
+
+#include <cstdlib>
+
 #include <utility>
 
 namespace settlementcalls {
@@ -64,6 +72,126 @@ void cancelRow(const Call &call, const QString &saleDate, const QString &lockerN
                                           {QStringLiteral("AEDITSTATUS"), mode}});
     call(QStringLiteral("PR_HZI010_05"), bill);
     call(QStringLiteral("PR_HAI030_03"), visit);
+}
+
+QString dryRun(db::Database &db, const std::function<void()> &calls)
+{
+    if (db.inTransaction())
+        return QStringLiteral("다른 작업이 저장 중이어서 취소 가능 여부를 확인하지 못했습니다.");
+    QString refusal;
+    db.begin();
+    try {
+        calls();
+    } catch (const db::DbError &e) {
+        refusal = e.text().isEmpty() ? QStringLiteral("(내용 없음)") : e.text();
+    } catch (...) {
+        db.rollback();
+        throw;
+    }
+    db.rollback();
+    return refusal;
+}
+
+int NetworkMoney::cardsOf(const QString &billNo) const
+{
+    int n = 0;
+    for (const StandingCard &c : cards)
+        n += c.billNo == billNo ? 1 : 0;
+    return n;
+}
+
+NetworkMoney readNetworkMoney(db::Database &db, const QString &saleDate,
+                              const QList<VisitKey> &visits, const QString &cardSuffix)
+{
+    NetworkMoney money;
+    QSet<QString> seen;
+    for (const auto &[locker, seq] : visits) {
+        const QString key = locker.trimmed() + seq.trimmed();
+        if (key.isEmpty() || seen.contains(key))
+            continue;
+        seen.insert(key);
+        const QString billNo = key + cardSuffix;
+        db::Query q(db);
+        // Approvals only: a cancellation row is no approval, and an approval that one names is
+        // refunded already.
+        q.setSql(QStringLiteral(
+            "SELECT A.PAY_SEQ, FN_ZA010MS_04(A.CARD_NO), A.AGREE_NO, A.SALE_AMT FROM IA030MS A "
+            "WHERE A.SALE_DATE = :SALE_DATE AND A.UPJANG_CODE = :UPJANG_CODE "
+            "AND A.POS_NO = :POS_NO AND A.BILL_NO = :BILL_NO AND A.NORMAL_AGREE_YN = 'Y' "
+            "AND A.SALE_AMT > 0 AND NOT EXISTS (SELECT 1 FROM IA030MS X WHERE "
+            "X.SALE_DATE = A.SALE_DATE AND X.UPJANG_CODE = A.UPJANG_CODE AND X.POS_NO = A.POS_NO "
+            "AND X.BILL_NO = A.BILL_NO AND X.NORMAL_AGREE_YN = 'Y' AND X.SALE_AMT < 0 "
+            "AND X.CARD_NO = A.CARD_NO AND X.ORG_AGREE_NO = A.AGREE_NO) ORDER BY A.PAY_SEQ"));
+        q.bind(QStringLiteral("SALE_DATE"), saleDate)
+            .bind(QStringLiteral("UPJANG_CODE"), kUpjang)
+            .bind(QStringLiteral("POS_NO"), kPos)
+            .bind(QStringLiteral("BILL_NO"), billNo);
+        q.open();
+        while (q.next()) {
+            money.cards.append({billNo, TextToInt64(q.value(0)), q.value(1).trimmed(),
+                                q.value(2).trimmed(), TextToInt64(q.value(3))});
+        }
+        q.close();
+        q.setSql(QStringLiteral("SELECT PAY_SEQ, AGREE_YN, AGREE_NO, AGREE_AMT FROM IA035MS "
+                                "WHERE SALE_DATE = :SALE_DATE AND UPJANG_CODE = :UPJANG_CODE "
+                                "AND POS_NO = :POS_NO AND BILL_NO = :BILL_NO AND SALE_YN = 'Y' "
+                                "ORDER BY PAY_SEQ"));
+        q.bind(QStringLiteral("SALE_DATE"), saleDate)
+            .bind(QStringLiteral("UPJANG_CODE"), kUpjang)
+            .bind(QStringLiteral("POS_NO"), kPos)
+            .bind(QStringLiteral("BILL_NO"), key);
+        q.open();
+        while (q.next()) {
+            money.receipts.append({key, TextToInt64(q.value(0)), q.value(1).trimmed(),
+                                   q.value(2).trimmed(), TextToInt64(q.value(3))});
+        }
+        q.close();
+    }
+    return money;
+}
+
+QStringList refundsBetween(const NetworkMoney &before, const NetworkMoney &after)
+{
+    QStringList lines;
+    QSet<QString> standing;
+    for (const StandingCard &c : after.cards)
+        standing.insert(c.billNo + QLatin1Char('|') + QString::number(c.paySeq));
+    for (const StandingCard &c : before.cards) {
+        if (standing.contains(c.billNo + QLatin1Char('|') + QString::number(c.paySeq)))
+            continue;
+        lines << QStringLiteral("신용카드 승인취소: 카드 %1, 승인번호 %2, %3원 (%4)")
+                     .arg(c.cardNo, c.agreeNo, money::format(c.amount), c.billNo);
+    }
+    QSet<QString> known;
+    for (const ReceiptRow &r : before.receipts)
+        known.insert(r.billNo + QLatin1Char('|') + QString::number(r.paySeq));
+    for (const ReceiptRow &r : after.receipts) {
+        if (r.agreeYn != QLatin1String("N") || known.contains(r.billNo + u'|'
+                                                              + QString::number(r.paySeq)))
+            continue;
+        lines << QStringLiteral("현금영수증 승인취소: 승인번호 %1, %2원 (%3)")
+                     .arg(r.agreeNo, money::format(std::abs(r.amount)), r.billNo);
+    }
+    return lines;
+}
+
+QString refusedBeforeRefunds(const QString &refusal)
+{
+    return QStringLiteral("자료를 저장하지 못했습니다.\r\r에러내용:\r") + refusal
+           + QStringLiteral("\r\r정산취소를 하지 않았습니다. 카드 승인과 현금영수증도 "
+                            "취소하지 않았습니다.");
+}
+
+QString failedAfterRefunds(const QString &failure, const QStringList &refunds)
+{
+    QString text = QStringLiteral("자료를 저장하지 못했습니다.\r\r에러내용:\r") + failure;
+    if (refunds.isEmpty())
+        return text;
+    text += QStringLiteral("\r\r아래 환불은 카드사와 국세청에 이미 처리되었습니다:\r")
+            + refunds.join(QStringLiteral("\r"))
+            + QStringLiteral("\r\r정산은 취소되지 않고 그대로 남아 있습니다(일일 점검에 "
+                             "표시됩니다). 이 내용을 관리자에게 알려 주십시오.");
+    return text;
 }
 
 } // namespace settlementcalls

@@ -48,7 +48,9 @@
 //   is the target of a merge (LOCKER_NO_PLUS, comma-joined locker numbers) the lines of the
 //   lockers merged into it on the same bill go too, with theirs, and their charges are no
 //   longer stamped. What stays of the bill must still cover its tenders, else "3" is refused and
-//   the whole bill has to be cancelled. PR_HAI030_03 "2"/"3" removes a visit's tender lines.
+//   the whole bill has to be cancelled. A line merged into another one's (named by that line's
+//   LOCKER_NO_PLUS) is refused on its own, naming its target: it goes only with the target.
+//   PR_HAI030_03 "2"/"3" removes a visit's tender lines.
 // - Locks, in this order: the day's status row (HC010MS, shared; the closing updates it), the
 //   visit, the bill, the reservation of a deposit. PostgreSQL takes transaction-scoped advisory
 //   locks on those keys; on SQLite the write transaction holds the file. Every refusal is found
@@ -628,6 +630,29 @@ QStringList mergedLockers(const QString &lockerNoPlus, const QString &own)
     return lockers;
 }
 
+// The locker whose merged line on bill `payNo` carries visit v (its LOCKER_NO_PLUS names v's
+// locker); empty when v's line pays for itself.
+QString mergeTargetOf(db::Database &db, const Visit &v, qint64 payNo)
+{
+    Params p = v.key();
+    p.insert(QStringLiteral("PAY_NO"), QString::number(payNo));
+    db::Query q(db);
+    q.setSql(QStringLiteral("SELECT LOCKER_NO, LOCKER_NO_PLUS FROM HA070MS WHERE SALE_DATE = "
+                            ":SALE_DATE AND PAY_NO = :PAY_NO AND NOT (LOCKER_NO = :LOCKER_NO AND "
+                            "LOCKER_SEQ = :LOCKER_SEQ) ORDER BY LOCKER_NO, LOCKER_SEQ"));
+    for (auto it = p.begin(); it != p.end(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    QString target;
+    while (target.isEmpty() && q.next()) {
+        const QString locker = q.value(0).trimmed();
+        if (mergedLockers(q.value(1), locker).contains(v.lockerNo))
+            target = locker;
+    }
+    q.close();
+    return target;
+}
+
 // Mode "3": one visit's line leaves its bill. With it go the visit's tender lines (and their
 // mirrors) and receipt items, and, when the line is the target of a merge, the lines of the
 // lockers merged into it on the same bill with theirs; every visit concerned is open again.
@@ -638,6 +663,14 @@ void cancelLine(db::ProcCall &call, const Visit &v)
     const std::optional<Line> line = lineOf(db, v, kSettlement);
     if (!line)
         return;
+    // A locker merged into another one's line is paid by that line: cancelled alone it would
+    // be open again while the target still holds its money, and could never be paid again.
+    // It goes only with its target (below, when the target's line is cancelled).
+    const QString target = mergeTargetOf(db, v, line->payNo);
+    if (!target.isEmpty())
+        refuse(QStringLiteral("%1번 락카는 %2번 락카에 합산되어 정산되었습니다.\r"
+                              "%2번 락카의 정산을 취소하십시오(합산된 락카가 함께 취소됩니다).")
+                   .arg(v.lockerNo, target));
     const QString lockerNoPlus =
         db.scalar(QStringLiteral("SELECT LOCKER_NO_PLUS FROM HA070MS WHERE %1").arg(kVisitWhere),
                   v.key());

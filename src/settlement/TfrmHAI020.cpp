@@ -1,6 +1,8 @@
 #include "settlement/TfrmHAI020.h"
 
+#include "cardgateway/CardGateway.h"
 #include "common/CardServices.h"
+#include "common/SettlementCalls.h"
 #include "common/SharedQuery.h"
 #include "common/LockerServices.h"
 #include "common/widgets/CodeFillers.h"
@@ -15,6 +17,7 @@
 #include "payments/TfrmHZH070.h"
 #include "payments/TfrmHZH090.h"
 #include "payments/TfrmHZH110.h"
+#include "payments/TfrmHZH180.h"
 #include "shell/MessageBoxes.h"
 
 #include <QCheckBox>
@@ -42,6 +45,8 @@ const QString kInProgress = QStringLiteral("정산이 진행중입니다");
 const QString kYes = QStringLiteral("Y");
 const QString kNo = QStringLiteral("N");
 const QString kCancel = QStringLiteral("2");
+const QString kReceiptsRemain =
+    QStringLiteral("현금영수증 발행된 금액이 존재합니다. 다시 시도하세요");
 
 QString yn(const QCheckBox *box)
 {
@@ -661,11 +666,13 @@ void TfrmHAI020::callProc(const QString &name, const QHash<QString, QString> &pa
     common::callProcedure(screenDb(), name, all);
 }
 
-void TfrmHAI020::cancelCardApprovals(int row)
+// The card cancellation dialog of a row's bill key, only when approvals stand on it (a bill
+// whose cards are all cancelled already has nothing to list).
+void TfrmHAI020::cancelCardApprovals(int row, const settlementcalls::NetworkMoney &money)
 {
     const QString locker = cellAt(row, col::LockerNo);
     const QString seq = cellAt(row, col::LockerSeq);
-    if (CountCardApprovals(workDate(), locker, seq, QString(biz::kBillPrepaid)) <= 0)
+    if (money.cardsOf(CardBillNo(locker, seq, QString(biz::kBillPrepaid))) <= 0)
         return;
     TfrmHZH110 dialog(this);
     dialog.SetBill(workDate(), locker, seq, QString(biz::kBillPrepaid),
@@ -674,6 +681,56 @@ void TfrmHAI020::cancelCardApprovals(int row)
     execDialog(dialog);
 }
 
+// The cash receipts of a row's key: issued on the cash this cancellation takes back, they go
+// with it. When some stand, the cash-receipt dialog opens on its cancellation page; true when
+// none stands afterwards.
+bool TfrmHAI020::cashReceiptsCancelled(int row)
+{
+    const QString date = workDate();
+    const QString locker = cellAt(row, col::LockerNo);
+    const QString seq = cellAt(row, col::LockerSeq);
+    const QString upjang(biz::kFrontUpjang);
+    const QString pos(biz::kFrontPos);
+    if (GetCashReceiptIssued(date, upjang, pos, locker + seq) <= 0)
+        return true;
+    TfrmHZH180 dialog(this);
+    dialog.SetVisit(date, locker, seq, cellAt(row, col::ComeName), wlbComeCourse->text(),
+                    wlbComeTime->text());
+    dialog.PageControl->setCurrentWidget(dialog.tbs_Agree_Cancel);
+    execDialog(dialog);
+    return GetCashReceiptIssued(date, upjang, pos, locker + seq) <= 0;
+}
+
+void TfrmHAI020::cancelCalls(int row)
+{
+    const QString date = workDate();
+    const QString locker = cellAt(row, col::LockerNo);
+    const QString seq = cellAt(row, col::LockerSeq);
+    const QHash<QString, QString> visit{{QStringLiteral("ASALE_DATE"), date},
+                                        {QStringLiteral("ALOCKER_NO"), locker},
+                                        {QStringLiteral("ALOCKER_SEQ"), seq}};
+    QHash<QString, QString> kinds = visit;
+    kinds.insert(QStringLiteral("APREPAY_ENTR_YN"), entrYn());
+    kinds.insert(QStringLiteral("APREPAY_CART_YN"), cartYn());
+    kinds.insert(QStringLiteral("APREPAY_RENT_YN"), rentYn());
+    callProc(QStringLiteral("PR_HAI020_01"), kinds);
+    callProc(QStringLiteral("PR_HAI020_02"),
+             {{QStringLiteral("ASALE_DATE"), date},
+              {QStringLiteral("APAY_NO"), cellAt(row, col::PayNo)}});
+    callProc(QStringLiteral("PR_HAI020_03"), visit);
+    callProc(QStringLiteral("PR_HZI010_04"),
+             {{QStringLiteral("ASALE_DATE"), date},
+              {QStringLiteral("AUPJANG_CODE"), QString(biz::kFrontUpjang)},
+              {QStringLiteral("APOS_NO"), QString(biz::kFrontPos)},
+              {QStringLiteral("ABILL_NO"), CardBillNo(locker, seq, QString(biz::kBillPrepaid))}});
+}
+
+// The whole prepaid settlement cancelled. Nothing goes to the network before the server has
+// answered the very cancellation calls (a dry run, rolled back): a visit settled meanwhile or
+// a closed day refunds nothing. Then the cash receipts and the card approvals are refunded and
+// the calls run for real in one transaction; should that write still fail, the cashier and the
+// daily log are told exactly which refunds went out, and the bill stays as it was (its card
+// lines without their approvals, which the day's check reports).
 void TfrmHAI020::bbtPayCancelClick()
 {
     beginHandler(bbtPayCancel);
@@ -681,33 +738,53 @@ void TfrmHAI020::bbtPayCancelClick()
         return;
     if (!ConfirmYesNo(kCancelQuestion))
         return;
+    const auto calls = [&] {
+        for (int r = 0; r < rgrGrid->rowCount(); ++r)
+            cancelCalls(r);
+    };
+    const QString refusal = settlementcalls::dryRun(screenDb(), calls);
+    if (!refusal.isEmpty()) {
+        ShowError(settlementcalls::refusedBeforeRefunds(refusal));
+        return;
+    }
+    QList<settlementcalls::VisitKey> visits;
     for (int r = 0; r < rgrGrid->rowCount(); ++r)
-        cancelCardApprovals(r);
+        visits.append({cellAt(r, col::LockerNo), cellAt(r, col::LockerSeq)});
     const QString date = workDate();
-    SaveInTransaction(screenDb(), [&] {
-        for (int r = 0; r < rgrGrid->rowCount(); ++r) {
-            const QString locker = cellAt(r, col::LockerNo);
-            const QString seq = cellAt(r, col::LockerSeq);
-            const QHash<QString, QString> visit{{QStringLiteral("ASALE_DATE"), date},
-                                                {QStringLiteral("ALOCKER_NO"), locker},
-                                                {QStringLiteral("ALOCKER_SEQ"), seq}};
-            QHash<QString, QString> kinds = visit;
-            kinds.insert(QStringLiteral("APREPAY_ENTR_YN"), entrYn());
-            kinds.insert(QStringLiteral("APREPAY_CART_YN"), cartYn());
-            kinds.insert(QStringLiteral("APREPAY_RENT_YN"), rentYn());
-            callProc(QStringLiteral("PR_HAI020_01"), kinds);
-            callProc(QStringLiteral("PR_HAI020_02"),
-                     {{QStringLiteral("ASALE_DATE"), date},
-                      {QStringLiteral("APAY_NO"), cellAt(r, col::PayNo)}});
-            callProc(QStringLiteral("PR_HAI020_03"), visit);
-            callProc(QStringLiteral("PR_HZI010_04"),
-                     {{QStringLiteral("ASALE_DATE"), date},
-                      {QStringLiteral("AUPJANG_CODE"), QString(biz::kFrontUpjang)},
-                      {QStringLiteral("APOS_NO"), QString(biz::kFrontPos)},
-                      {QStringLiteral("ABILL_NO"),
-                       CardBillNo(locker, seq, QString(biz::kBillPrepaid))}});
+    const QString suffix(biz::kBillPrepaid);
+    const settlementcalls::NetworkMoney before =
+        settlementcalls::readNetworkMoney(screenDb(), date, visits, suffix);
+    for (int r = 0; r < rgrGrid->rowCount(); ++r) {
+        if (!cashReceiptsCancelled(r)) {
+            ShowInfo(kReceiptsRemain);
+            return;
         }
-    });
+    }
+    for (int r = 0; r < rgrGrid->rowCount(); ++r)
+        cancelCardApprovals(r, before);
+
+    QString failure;
+    {
+        WaitCursor wait;
+        try {
+            db::inTransaction(screenDb(), calls);
+        } catch (const db::DbError &e) {
+            failure = e.text().isEmpty() ? QStringLiteral("(내용 없음)") : e.text();
+        }
+    }
+    if (!failure.isEmpty()) {
+        const QStringList refunds = settlementcalls::refundsBetween(
+            before, settlementcalls::readNetworkMoney(screenDb(), date, visits, suffix));
+        if (!refunds.isEmpty()) {
+            const QString bill = QStringLiteral("영업일자 %1, 선불번호 %2\r\n에러내용: %3\r\n")
+                                     .arg(date, cellAt(0, col::PayNo), failure);
+            WriteDailyLog(AppFolder.isEmpty() ? appFile(QString()) : AppFolder,
+                          QStringLiteral("정산취소 저장 실패 (선불정산)"),
+                          bill + refunds.join(QStringLiteral("\r\n")));
+        }
+        ShowError(settlementcalls::failedAfterRefunds(failure, refunds));
+        Abort();
+    }
     // The prepaid bill is gone: no row is paid any more, whatever the list showed (a partly paid
     // list would otherwise keep Cancel refused over a bill that no longer exists).
     rgrGrid->clearRows();

@@ -8,12 +8,15 @@
 // prepaid bill with the unit and kinds it was paid with. The rows can be merged onto one row
 // (합산) or shared out (1/N, TfrmHZH070) before they are paid one by one through the prepaid
 // payment dialog (TfrmHZH090), which writes the whole list as one prepaid bill; the receipts
-// are printed after each payment. A prepaid settlement is cancelled whole (정산취소), card
-// approvals first through the card cancellation dialog.
+// are printed after each payment. A prepaid settlement is cancelled whole (정산취소): the server
+// is asked first (the cancellation calls run and are rolled back), so that nothing is refunded
+// that it would refuse; then the cash receipts of the visits and their card approvals are
+// cancelled at the network, and the bill is removed.
 //
 // The list is the only state: a row is paid when column 7 holds "Y". While the list mixes
 // paid and unpaid rows neither Cancel nor Close works.
 
+#include "common/SettlementCalls.h"
 #include "framework/TfrmZZI010.h"
 #include "framework/grid/RealGrid.h"
 #include "receipts/ReceiptPrinting.h"
@@ -131,7 +134,10 @@ private:
     QString cellAt(int row, int col) const;
 
     void callProc(const QString &name, const QHash<QString, QString> &params);
-    void cancelCardApprovals(int row);
+    void cancelCardApprovals(int row, const settlementcalls::NetworkMoney &money);
+    bool cashReceiptsCancelled(int row);
+    // The four cancellation calls of one row, in the caller's transaction.
+    void cancelCalls(int row);
     void printReceipts(int row);
 
     bool m_inLockerExit = false;

@@ -16,17 +16,21 @@
 // dialog with the receipts after it, whole-bill and single-locker cancellation, the card
 // discount and the row panel, the remarks, the standalone cash receipt and the reprint. Every
 // write runs in one transaction on the screen's connection; the rows change only after it has
-// committed, so a failed operation is repeated by repeating it.
+// committed, so a failed operation is repeated by repeating it. A cancellation asks the server
+// first (its calls run and are rolled back) and refunds nothing at the network that the server
+// would then refuse; a locker merged into another one's line is cancelled only with that line.
 //
 // The settlement inquiry (TfrmHAS030) is the same lookup with fewer parts; it builds on this
 // class through the protected constructor and the hooks below.
 
+#include "common/SettlementCalls.h"
 #include "framework/TfrmZZI010.h"
 #include "framework/grid/RealGrid.h"
 #include "receipts/ReceiptPrinting.h"
 #include "settlement/ChargeQuery.h"
 
 #include <memory>
+#include <optional>
 
 class QCheckBox;
 class QDialog;
@@ -195,10 +199,13 @@ private:
     void writeRows(Rows &rows, int current);
     void cancelCalls(const QString &mode, int row, const QString &payNo);
     bool cashReceiptsCancelled(int row);
-    void cancelCardApprovals(int row);
+    void cancelCardApprovals(int row, const settlementcalls::NetworkMoney &money);
+    QString mergeTargetOf(int row) const;
+    bool cancelRows(const QList<int> &rows, const QString &mode);
     void printReceipts(int row);
     void hideRowPanel();
-    bool cardDiscount(int row, const QString &mode);
+    std::optional<qint64> cardDiscount(int row, const QString &mode);
+    qint64 postedDiscount(int row);
     void addToRow(int row, qint64 amount);
     qint64 amountAt(int row, int col) const;
     qint64 depositUsed();

@@ -3,6 +3,7 @@
 
 #include "settlement/TfrmHAI030.h"
 
+#include "cardgateway/CardGateway.h"
 #include "common/CardServices.h"
 #include "common/SettlementCalls.h"
 #include "common/SharedQuery.h"
@@ -19,6 +20,7 @@
 #include "payments/TfrmHZH140.h"
 #include "payments/TfrmHZH180.h"
 #include "server/BillLedger.h"
+#include "server/FeePosting.h"
 #include "server/Numbers.h"
 #include "shell/MessageBoxes.h"
 
@@ -52,11 +54,13 @@ const QString kCardsStand =
     QStringLiteral("승인된 신용카드 %1건(%2원)은 취소되지 않았습니다.\r"
                    "입금처리(F7)를 다시 하시면 승인된 카드가 표시됩니다. "
                    "그 카드로 입금하시거나 승인을 취소하십시오.");
+const QString kMergedInto =
+    QStringLiteral("%1번 락카는 %2번 락카에 합산되어 정산되었습니다.\r"
+                   "%2번 락카의 정산을 취소하십시오(합산된 락카가 함께 취소됩니다).");
 const QString kUpjang = QStringLiteral("2001");
 const QString kPos = QStringLiteral("01");
 const QString kYes = QStringLiteral("Y");
 const QString kNo = QStringLiteral("N");
-constexpr qint64 kCardDiscount = 8000;
 
 const QColor kDiscountPanel(0xC0, 0xDC, 0xC0);
 const QColor kCancelPanel(0x80, 0x00, 0x80);
@@ -432,16 +436,100 @@ bool TfrmHAI030::cashReceiptsCancelled(int row)
     return GetCashReceiptIssued(date, kUpjang, kPos, key) <= 0;
 }
 
-void TfrmHAI030::cancelCardApprovals(int row)
+// The card cancellation dialog of a row's bill key, only when approvals stand on it (a bill
+// whose cards are all cancelled already has nothing to list).
+void TfrmHAI030::cancelCardApprovals(int row, const settlementcalls::NetworkMoney &money)
 {
     const QString locker = rgrGrid->cell(row, col::LockerNo).trimmed();
     const QString seq = rgrGrid->cell(row, col::LockerSeq).trimmed();
-    if (CountCardApprovals(workDate(), locker, seq, QStringLiteral("D")) <= 0)
+    if (money.cardsOf(CardBillNo(locker, seq, QStringLiteral("D"))) <= 0)
         return;
     TfrmHZH110 dialog(this);
     dialog.SetBill(workDate(), locker, seq, QStringLiteral("D"),
                    rgrGrid->cell(row, col::ComeName).trimmed());
     execDialog(dialog);
+}
+
+// The locker whose merged line carries this row (its LOCKER_NO_PLUS names the row's locker on
+// the same bill); empty when the row pays for itself.
+QString TfrmHAI030::mergeTargetOf(int row) const
+{
+    const QString locker = rgrGrid->cell(row, col::LockerNo).trimmed();
+    const QString payNo = rgrGrid->cell(row, col::PayNo).trimmed();
+    for (int r = 0; r < rgrGrid->rowCount(); ++r) {
+        const QString other = rgrGrid->cell(r, col::LockerNo).trimmed();
+        if (r == row || other == locker || rgrGrid->cell(r, col::PayNo).trimmed() != payNo)
+            continue;
+        const QStringList merged =
+            rgrGrid->cell(r, col::LockerNoPlus).split(u',', Qt::SkipEmptyParts);
+        for (const QString &m : merged) {
+            if (m.trimmed() == locker)
+                return other;
+        }
+    }
+    return {};
+}
+
+// Cancels the settlement of `rows` in `mode` ("2" the whole bill, "3" one locker). Nothing goes
+// to the network before the server has answered the very cancellation calls under the marks
+// this screen holds (a dry run, rolled back); then the cash receipts and the card approvals are
+// refunded, and the calls run for real in one transaction. Should that write still fail, the
+// cashier and the daily log are told exactly which refunds went out; the bill stays as it was,
+// its card lines without their approvals, which the day's check reports. False when the
+// cancellation stopped before its write; a failed write stops the handler.
+bool TfrmHAI030::cancelRows(const QList<int> &rows, const QString &mode)
+{
+    m_cancelMode = mode;
+    const auto calls = [&] {
+        for (int r : rows)
+            cancelCalls(mode, r, rgrGrid->cell(r, col::PayNo).trimmed());
+    };
+    const QString refusal = settlementcalls::dryRun(screenDb(), calls);
+    if (!refusal.isEmpty()) {
+        ShowError(settlementcalls::refusedBeforeRefunds(refusal));
+        return false;
+    }
+    QList<settlementcalls::VisitKey> visits;
+    for (int r : rows) {
+        visits.append({rgrGrid->cell(r, col::LockerNo).trimmed(),
+                       rgrGrid->cell(r, col::LockerSeq).trimmed()});
+    }
+    const settlementcalls::NetworkMoney before =
+        settlementcalls::readNetworkMoney(screenDb(), workDate(), visits, QStringLiteral("D"));
+    for (int r : rows) {
+        if (!cashReceiptsCancelled(r)) {
+            ShowInfo(kReceiptsRemain);
+            return false;
+        }
+    }
+    for (int r : rows)
+        cancelCardApprovals(r, before);
+
+    QString failure;
+    {
+        WaitCursor wait;
+        try {
+            db::inTransaction(screenDb(), calls);
+        } catch (const db::DbError &e) {
+            failure = e.text().isEmpty() ? QStringLiteral("(내용 없음)") : e.text();
+        }
+    }
+    if (failure.isEmpty())
+        return true;
+    const QStringList refunds = settlementcalls::refundsBetween(
+        before,
+        settlementcalls::readNetworkMoney(screenDb(), workDate(), visits, QStringLiteral("D")));
+    if (!refunds.isEmpty()) {
+        const QString bill =
+            QStringLiteral("영업일자 %1, 정산번호 %2, 취소구분 %3\r\n에러내용: %4\r\n")
+                .arg(workDate(), rgrGrid->cell(rows.value(0), col::PayNo).trimmed(), mode,
+                     failure);
+        WriteDailyLog(AppFolder.isEmpty() ? appFile(QString()) : AppFolder,
+                      QStringLiteral("정산취소 저장 실패 (요금정산)"),
+                      bill + refunds.join(QStringLiteral("\r\n")));
+    }
+    ShowError(settlementcalls::failedAfterRefunds(failure, refunds));
+    Abort();
 }
 
 void TfrmHAI030::bbtPayCancelClick()
@@ -451,19 +539,11 @@ void TfrmHAI030::bbtPayCancelClick()
         return;
     if (!ConfirmYesNo(kCancelQuestion))
         return;
-    for (int r = 0; r < rgrGrid->rowCount(); ++r) {
-        if (!cashReceiptsCancelled(r)) {
-            ShowInfo(kReceiptsRemain);
-            return;
-        }
-    }
+    QList<int> rows;
     for (int r = 0; r < rgrGrid->rowCount(); ++r)
-        cancelCardApprovals(r);
-    m_cancelMode = QStringLiteral("2");
-    SaveInTransaction(screenDb(), [&] {
-        for (int r = 0; r < rgrGrid->rowCount(); ++r)
-            cancelCalls(m_cancelMode, r, rgrGrid->cell(r, col::PayNo).trimmed());
-    });
+        rows << r;
+    if (!cancelRows(rows, QStringLiteral("2")))
+        return;
     // The unit is left as Cancel leaves it.
     releaseMarks();
     clearLists();
@@ -522,20 +602,38 @@ void TfrmHAI030::hideRowPanel()
     m_panelRow = -1;
 }
 
-bool TfrmHAI030::cardDiscount(int row, const QString &mode)
+// The card discount the visit's charges carry now (the negated sum of its discount rows, as
+// the server posted them at the item's menu price); 0 when it has none.
+qint64 TfrmHAI030::postedDiscount(int row)
+{
+    return -TextToInt64(screenDb().scalar(
+        QStringLiteral("SELECT COALESCE(SUM(SALE_AMT), 0) FROM HA020MS WHERE SALE_DATE = "
+                       ":SALE_DATE AND LOCKER_NO = :LOCKER_NO AND LOCKER_SEQ = :LOCKER_SEQ "
+                       "AND MENU_CODE = :MENU_CODE"),
+        {{QStringLiteral("SALE_DATE"), workDate()},
+         {QStringLiteral("LOCKER_NO"), rgrGrid->cell(row, col::LockerNo).trimmed()},
+         {QStringLiteral("LOCKER_SEQ"), rgrGrid->cell(row, col::LockerSeq).trimmed()},
+         {QStringLiteral("MENU_CODE"), server::kCardDiscountMenu}}));
+}
+
+// PR_HAI030_08 in a transaction of its own. Returns the discount the call posted ("Y"),
+// removed ("N") or recorded ("E"), as the server priced it; nothing when it failed (the
+// cashier has been told).
+std::optional<qint64> TfrmHAI030::cardDiscount(int row, const QString &mode)
 {
     try {
-        db::inTransaction(screenDb(), [&] {
+        return db::inTransaction(screenDb(), [&] {
+            const qint64 before = postedDiscount(row);
             callProc(QStringLiteral("PR_HAI030_08"),
                      {{QStringLiteral("ASALE_DATE"), workDate()},
                       {QStringLiteral("ALOCKER_NO"), rgrGrid->cell(row, col::LockerNo).trimmed()},
                       {QStringLiteral("ALOCKER_SEQ"), rgrGrid->cell(row, col::LockerSeq).trimmed()},
                       {QStringLiteral("ACARD_DC"), mode}});
+            return mode == QLatin1String("N") ? before : postedDiscount(row);
         });
-        return true;
     } catch (const db::DbError &e) {
         ShowInfo(kDiscountFailed + QStringLiteral("\r\r") + e.text());
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -547,26 +645,25 @@ void TfrmHAI030::bbtYesCancelClick()
     const bool discount = m_panelDiscount;
     hideRowPanel();
     if (discount) {
-        if (cardDiscount(row, QStringLiteral("Y"))) {
+        if (const std::optional<qint64> amount = cardDiscount(row, QStringLiteral("Y"))) {
             rgrGrid->setCell(row, col::DcYn, kYes);
-            addToRow(row, -kCardDiscount);
+            addToRow(row, -*amount);
         }
         return;
     }
-    // Single-locker cancellation.
-    if (!cashReceiptsCancelled(row)) {
-        ShowInfo(kReceiptsRemain);
+    // Single-locker cancellation. A locker merged into another one's line is paid by that
+    // line: cancelled alone it would be open again while the target still holds its money.
+    const QString target = mergeTargetOf(row);
+    if (!target.isEmpty()) {
+        ShowInfo(kMergedInto.arg(rgrGrid->cell(row, col::LockerNo).trimmed(), target));
         return;
     }
-    cancelCardApprovals(row);
-    m_cancelMode = QStringLiteral("3");
-    SaveInTransaction(screenDb(), [&] {
-        cancelCalls(m_cancelMode, row, rgrGrid->cell(row, col::PayNo).trimmed());
-    });
+    if (!cancelRows({row}, QStringLiteral("3")))
+        return;
     rgrGrid->setCell(row, col::PayYn, kNo);
     if (rgrGrid->cell(row, col::DcYn).trimmed() == kYes) {
         rgrGrid->setCell(row, col::DcYn, QString());
-        addToRow(row, kCardDiscount);
+        addToRow(row, postedDiscount(row));
     }
     // The lockers merged into this one are open again, with their own charges: the unit is
     // read again.
@@ -580,9 +677,11 @@ void TfrmHAI030::bbtNoCancelClick()
     const int row = m_panelRow;
     const bool discount = m_panelDiscount;
     hideRowPanel();
-    if (discount && cardDiscount(row, QStringLiteral("N"))) {
+    if (!discount)
+        return;
+    if (const std::optional<qint64> amount = cardDiscount(row, QStringLiteral("N"))) {
         rgrGrid->setCell(row, col::DcYn, QString());
-        addToRow(row, kCardDiscount);
+        addToRow(row, *amount);
     }
 }
 
@@ -593,8 +692,10 @@ void TfrmHAI030::bbt_Close2Click()
     if (row < 0)
         return;
     // A paid row whose rental shows the discount without its mark: the discount is recorded.
+    // The discount is the item's menu price, as the server posts it.
     if (rgrGrid->cell(row, col::PayYn).trimmed() == kYes
-        && rgrGrid->cell(row, col::DcYn).trimmed() != kYes && amountAt(row, 9) == -kCardDiscount) {
+        && rgrGrid->cell(row, col::DcYn).trimmed() != kYes
+        && amountAt(row, 9) == -server::cardDiscountAmount(screenDb())) {
         if (cardDiscount(row, QStringLiteral("E")))
             rgrGrid->setCell(row, col::DcYn, kYes);
     }

@@ -1040,13 +1040,16 @@ void TestPostingProcedures::marksGuard()
 void TestPostingProcedures::screenCancellation_data()
 {
     QTest::addColumn<QString>("status");
-    QTest::newRow("whole bill of four visits with mixed tenders") << "2";
-    QTest::newRow("merge target alone") << "3";
+    QTest::addColumn<bool>("mergedRowFirst");   // "3": the row merged into 101 tried alone first
+    QTest::newRow("whole bill of four visits with mixed tenders") << "2" << false;
+    QTest::newRow("merge target alone") << "3" << false;
+    QTest::newRow("merged row alone refused, then its target") << "3" << true;
 }
 
 void TestPostingProcedures::screenCancellation()
 {
     QFETCH(QString, status);
+    QFETCH(bool, mergedRowFirst);
 
     // A group and another company's gift certificate the tenders may use.
     m_db.exec("DELETE FROM FA010MS WHERE EVENT_NO = 'E901'");
@@ -1158,6 +1161,16 @@ void TestPostingProcedures::screenCancellation()
                      {"103", 20000, "", {"110=20000"}}}),
              QString());
     QCOMPARE(booksFault(), QString());
+    if (mergedRowFirst) {
+        // 102 is paid by 101's line: alone it would be open again while 101 keeps its money.
+        // Refused before anything is written, naming the line that carries it.
+        const QString before = snapshot();
+        const QString refusal = screenCancel(m_db, "3", 6, {{"102", "1"}},
+                                             {{"101", "1"}, {"102", "1"}, {"103", "1"}});
+        QVERIFY2(refusal.contains(QStringLiteral("102번 락카는 101번 락카에 합산되어")),
+                 qPrintable(refusal));
+        QCOMPARE(snapshot(), before);
+    }
     QCOMPARE(screenCancel(m_db, "3", 6, {{"101", "1"}},
                           {{"101", "1"}, {"102", "1"}, {"103", "1"}}),
              QString());

@@ -57,6 +57,32 @@ public:
 
     void leave() { QDir::setCurrent(QDir::tempPath()); }
 
+    // The cancellations (card and cash receipt) the stand-in has made so far: what reached the
+    // network as a refund.
+    int terminalCancellations() const
+    {
+        QFile state(m_dir.filePath(QStringLiteral("state")));
+        if (!state.open(QIODevice::ReadOnly | QIODevice::Text))
+            return 0;
+        int n = 0;
+        while (!state.atEnd())
+            n += state.readLine().startsWith("C|") ? 1 : 0;
+        return n;
+    }
+
+    // The daily log of the current program folder (every file of its log folder), as text.
+    QString dailyLog() const
+    {
+        QString text;
+        const QDir folder(AppFolder + QStringLiteral("log"));
+        for (const QString &name : folder.entryList({QStringLiteral("*.log")}, QDir::Files)) {
+            QFile f(folder.filePath(name));
+            if (f.open(QIODevice::ReadOnly))
+                text += QString::fromUtf8(f.readAll());
+        }
+        return text;
+    }
+
     void stop()
     {
         m_terminal.reset();

@@ -19,6 +19,8 @@
 #include "payments/TfrmHZH070.h"
 #include "payments/TfrmHZH090.h"
 #include "payments/TfrmHZH110.h"
+#include "payments/TfrmHZH180.h"
+#include "server/BillLedger.h"
 #include "settlement/TfrmHAI020.h"
 #include "shell/MessageBoxes.h"
 #include "shell/TfrmZZD000.h"
@@ -125,6 +127,7 @@ public:
     std::function<bool(TfrmHZH090 &)> onPayment;
     std::function<bool(TfrmHZH070 &)> onSplit;
     std::function<bool(TfrmHZH110 &)> onCardCancel;
+    std::function<bool(TfrmHZH180 &)> onCashReceipt;
     QStringList opened;
 
 protected:
@@ -133,6 +136,8 @@ protected:
         opened << dialog.objectName();
         if (auto d = qobject_cast<TfrmHZH090 *>(&dialog))
             return onPayment && onPayment(*d);
+        if (auto d = qobject_cast<TfrmHZH180 *>(&dialog))
+            return onCashReceipt && onCashReceipt(*d);
         if (auto d = qobject_cast<TfrmHZH070 *>(&dialog))
             return onSplit && onSplit(*d);
         if (auto d = qobject_cast<TfrmHZH110 *>(&dialog))
@@ -170,6 +175,10 @@ private slots:
     void cancellationReturnsEverything();
     void failedCancellationKeepsTheBill();
     void cancellationOfAPartlyPaidList();
+    void cancellationRefusedBeforeAnyRefund_data();
+    void cancellationRefusedBeforeAnyRefund();
+    void failedWriteAfterRefundsIsReported();
+    void cancelledCardsOpenNoCardDialog();
 
 private:
     void search(const QString &locker, const QString &unit = QStringLiteral("A"));
@@ -178,6 +187,11 @@ private:
     QString one(const QString &sql, const QHash<QString, QString> &params = {});
     std::function<bool(TfrmHZH090 &)> pay(qint64 card = 0);
     void payRow(int row, qint64 card = 0);
+    // Pays the two rows of 201's payer group: 201 with cards of 30,000 and 20,000 won and cash,
+    // 203 in cash; a cash receipt of 10,000 won stands on 201's key.
+    void payGroupWithTwoCards();
+    // The bill as the books hold it: prepaid lines, tender lines, card and receipt rows.
+    QString bookState();
 
     std::unique_ptr<TfrmZZD000> m_dm;
     CashierFixture m_cashier;
@@ -883,6 +897,196 @@ void TestTfrmHAI020::cancellationOfAPartlyPaidList()
     for (const char *table : {"HA060MS", "HA040MS", "IA020MS"})
         QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table))),
                  QStringLiteral("0"));
+}
+
+// --- Nothing refunded that the server refuses ---------------------------------------------------
+
+void TestTfrmHAI020::payGroupWithTwoCards()
+{
+    search(QStringLiteral("201"), QStringLiteral("B"));
+    TRealGrid *g = m_form->rgrGrid;
+    QCOMPARE(g->rowCount(), 2);
+    g->setCurrentRow(rowOf(QStringLiteral("201")));
+    m_form->onPayment = [](TfrmHZH090 &d) {
+        d.show();
+        TfamHZF000 *f = d.famIpgum;
+        approveCardIn(f, 30000);
+        approveCardIn(f, 20000);
+        f->selectTender(TfamHZF000::Cash);
+        f->wneCashAmt->setValue(f->wnlPayTotAmt->value() - f->tenderAmount(TfamHZF000::Card));
+        d.bbtOK->click();
+        return d.result() == QDialog::Accepted;
+    };
+    m_form->bbtIpgum->click();
+    payRow(rowOf(QStringLiteral("203")));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM HA060MS WHERE PAY_YN = 'Y'")),
+             QStringLiteral("2"));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM IA030MS WHERE BILL_NO = '2011P' AND "
+                                "SALE_AMT > 0")),
+             QStringLiteral("2"));
+    dbsDB().exec(QStringLiteral("INSERT INTO IA035MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, "
+                                "PAY_SEQ, SALE_YN, AGREE_YN, AGREE_NO, AGREE_AMT) VALUES (:D, "
+                                "'2001', '01', '2011', 1, 'Y', 'Y', 'R0001', 10000)"),
+                 {{QStringLiteral("D"), kDay}});
+}
+
+QString TestTfrmHAI020::bookState()
+{
+    QStringList out;
+    const std::pair<const char *, const char *> queries[] = {
+        {"HA060MS", "LOCKER_NO, PAY_NO, PAY_YN, PREPAY_TOT_AMT"},
+        {"HA040MS", "LOCKER_NO, SEQ_NO, PAY_CODE, PAY_AMT"},
+        {"IA020MS", "BILL_NO, PAY_SEQ, PAY_CODE, SALE_AMT"},
+        {"IA030MS", "BILL_NO, PAY_SEQ, AGREE_NO, SALE_AMT"},
+        {"IA035MS", "BILL_NO, PAY_SEQ, AGREE_YN, AGREE_AMT"},
+        {"HA010MS", "LOCKER_NO, LOCKER_SEQ, PREPAY_TIME"},
+    };
+    for (const auto &[table, columns] : queries) {
+        db::Query q(dbsDB());
+        q.setSql(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
+                     .arg(QLatin1String(columns), QLatin1String(table)));
+        q.open();
+        while (q.next()) {
+            QStringList row{QLatin1String(table)};
+            for (int i = 0; i < q.fieldCount(); ++i)
+                row << q.value(i);
+            out << row.join(u'|');
+        }
+    }
+    return out.join(u'\n');
+}
+
+void TestTfrmHAI020::cancellationRefusedBeforeAnyRefund_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("visit settled meanwhile") << "settled" << "이미 정산되어";
+    QTest::newRow("day closed meanwhile") << "closed" << "마감";
+}
+
+// Two card approvals and a cash receipt stand on the prepaid bill; the server would refuse the
+// cancellation: nothing reaches the terminal, no dialog opens, the cashier is told why.
+void TestTfrmHAI020::cancellationRefusedBeforeAnyRefund()
+{
+    QFETCH(QString, cause);
+    QFETCH(QString, reason);
+    payGroupWithTwoCards();
+    if (cause == QLatin1String("settled")) {
+        // Another cashier settled 201 at the fee settlement meanwhile.
+        dbsDB().exec(QStringLiteral("INSERT INTO HA070MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ, "
+                                    "PAY_NO, PAY_YN, PAY_TOT_AMT) VALUES (:D, '201', 1, 9, 'Y', "
+                                    "0)"),
+                     {{QStringLiteral("D"), kDay}});
+    } else {
+        dbsDB().exec(QStringLiteral("INSERT INTO HC010MS (SALE_DATE, CLOSE_YN) VALUES (:D, 'Y')"),
+                     {{QStringLiteral("D"), kDay}});
+    }
+    const int refundsBefore = m_cashier.terminalCancellations();
+    const QString books = bookState();
+    MessageSeam::clear();
+    m_form->opened.clear();
+    m_form->onCardCancel = [](TfrmHZH110 &d) {
+        d.FormPaint();
+        return true;
+    };
+    m_form->onCashReceipt = [](TfrmHZH180 &) { return false; };
+    MessageSeam::queueAnswer(true);
+    m_form->bbtPayCancel->click();
+
+    QCOMPARE(m_form->opened, QStringList());
+    QCOMPARE(m_cashier.terminalCancellations(), refundsBefore);
+    const QStringList shown = messagesShown();
+    QCOMPARE(shown.size(), 2);
+    QVERIFY2(shown.at(1).startsWith(QStringLiteral("자료를 저장하지 못했습니다.\r\r에러내용:\r")),
+             qPrintable(shown.at(1)));
+    QVERIFY2(shown.at(1).contains(reason), qPrintable(shown.at(1)));
+    QVERIFY2(shown.at(1).contains(QStringLiteral("카드 승인과 현금영수증도 취소하지 않았습니다")),
+             qPrintable(shown.at(1)));
+    QCOMPARE(bookState(), books);
+    QVERIFY(!m_form->isSearchMode());
+    QCOMPARE(m_form->rgrGrid->rowCount(), 2);
+}
+
+// The server accepted the cancellation when asked, the cards were refunded, and then the write
+// failed (the day was closed in between): the screen and the daily log name each refund, and
+// the bill stays, its card lines without approvals, as the day's card check reports it.
+void TestTfrmHAI020::failedWriteAfterRefundsIsReported()
+{
+    payGroupWithTwoCards();
+    // The receipt was cancelled beforehand; only the cards are left to refund.
+    dbsDB().exec(QStringLiteral("DELETE FROM IA035MS"));
+    QStringList agreeNos;
+    {
+        db::Query q(dbsDB());
+        q.setSql(QStringLiteral("SELECT AGREE_NO FROM IA030MS WHERE BILL_NO = '2011P' ORDER BY "
+                                "PAY_SEQ"));
+        q.open();
+        while (q.next())
+            agreeNos << q.value(0).trimmed();
+    }
+    QCOMPARE(agreeNos.size(), 2);
+    const int refundsBefore = m_cashier.terminalCancellations();
+    MessageSeam::clear();
+    m_form->opened.clear();
+    m_form->onCardCancel = [](TfrmHZH110 &d) {
+        d.FormPaint();
+        dbsDB().exec(QStringLiteral("INSERT INTO HC010MS (SALE_DATE, CLOSE_YN) VALUES (:D, 'Y')"),
+                     {{QStringLiteral("D"), kDay}});
+        return true;
+    };
+    MessageSeam::queueAnswer(true);
+    m_form->bbtPayCancel->click();
+
+    QCOMPARE(m_form->opened, QStringList{QStringLiteral("frmHZH110")});
+    QCOMPARE(m_cashier.terminalCancellations(), refundsBefore + 2);
+    const QString error = MessageSeam::lastMessage();
+    QVERIFY2(error.startsWith(QStringLiteral("자료를 저장하지 못했습니다.\r\r에러내용:\r")),
+             qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("마감")), qPrintable(error));
+    const QString log = m_cashier.dailyLog();
+    for (const QString &no : agreeNos) {
+        QVERIFY2(error.contains(QStringLiteral("승인번호 %1").arg(no)), qPrintable(error));
+        QVERIFY2(log.contains(QStringLiteral("승인번호 %1").arg(no)), qPrintable(log));
+    }
+    for (const QString &amount : {QStringLiteral("30,000원"), QStringLiteral("20,000원")}) {
+        QVERIFY2(error.contains(amount), qPrintable(error));
+        QVERIFY2(log.contains(amount), qPrintable(log));
+    }
+    // The bill stands as it was; its card lines have lost their approvals.
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM HA060MS WHERE PAY_YN = 'Y'")),
+             QStringLiteral("2"));
+    QCOMPARE(one(QStringLiteral("SELECT SUM(PAY_AMT) FROM HA040MS WHERE PAY_CODE = '120'")),
+             QStringLiteral("50000"));
+    bool reported = false;
+    for (const server::CardMismatch &m : server::cardMismatches(dbsDB(), kDay))
+        reported = reported || (m.billNo == QLatin1String("2011P") && m.approvalCount == 0
+                                && m.tenderSum == 50000);
+    QVERIFY(reported);
+    QVERIFY(!m_form->isSearchMode());
+}
+
+// A bill whose cards are all cancelled (their cancellation rows stand beside them) opens no
+// card cancellation dialog: there is nothing left to list.
+void TestTfrmHAI020::cancelledCardsOpenNoCardDialog()
+{
+    payGroupWithTwoCards();
+    dbsDB().exec(QStringLiteral("DELETE FROM IA035MS"));
+    // Both approvals were cancelled at the terminal (from the payment's own card list, say).
+    dbsDB().exec(QStringLiteral(
+                     "INSERT INTO IA030MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, PAY_SEQ, "
+                     "SALE_YN, AGREE_YN, SALE_AMT, CARD_NO, AGREE_NO, ORG_AGREE_NO, "
+                     "NORMAL_AGREE_YN) SELECT SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, PAY_SEQ + "
+                     "100, 'N', 'N', -SALE_AMT, CARD_NO, 'C' || AGREE_NO, AGREE_NO, 'Y' FROM "
+                     "IA030MS WHERE BILL_NO = '2011P'"));
+    m_form->opened.clear();
+    MessageSeam::clear();
+    MessageSeam::queueAnswer(true);
+    m_form->bbtPayCancel->click();
+    QVERIFY2(!messagesShown().join(u'|').contains(QStringLiteral("저장하지")),
+             qPrintable(messagesShown().join(u'|')));
+    QCOMPARE(m_form->opened, QStringList());
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM HA060MS")), QStringLiteral("0"));
+    QVERIFY(m_form->isSearchMode());
 }
 
 QTEST_MAIN(TestTfrmHAI020)

@@ -125,8 +125,14 @@ private slots:
     void cashReceiptLeftBlocksCancellation();
     void failedSaveOffersTheApprovedCardAgain();
     void depositTeamPaysWithWhatIsLeft();
+    void cancellationRefusedBeforeAnyRefund_data();
+    void cancellationRefusedBeforeAnyRefund();
+    void failedWriteAfterRefundsIsReported();
+    void mergedRowCancelledOnlyWithItsTarget();
+    void lockerPaidAgainAfterItsCancellation();
     void cardDiscountPanel_data();
     void cardDiscountPanel();
+    void closingPanelRecordsAnExistingDiscount_data();
     void closingPanelRecordsAnExistingDiscount();
     void remarksSavedForTheTeam();
 
@@ -136,6 +142,12 @@ private:
     void select(const QString &locker);
     QString one(const QString &sql);
     QString booksFault();
+    // The bill as the books hold it: lines, tender lines and mirrors, card and receipt rows.
+    QString bookState();
+    // 101's team merged onto 101 and paid with cards of 30,000 and 20,000 won and cash; a cash
+    // receipt of 10,000 won stands on 101's key.
+    void payTeamWithTwoCards();
+    void setCardDiscountPrice(qint64 price);
     // A payment handler: cash for what is left, after an optional card of `card` won.
     std::function<bool(TfrmHZH120 &)> pay(qint64 card = 0, bool *sawDialog = nullptr);
 
@@ -174,6 +186,7 @@ void TestTfrmHAI030Pay::init()
     for (const char *table : {"HA050MS", "HA071MS", "HA100MS", "HA101MS", "HA080MS", "HA081MS",
                               "HA082MS", "NUMBER_COUNTER"})
         dbsDB().exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
+    setCardDiscountPrice(0);
     MessageSeam::clear();
     QVERIFY(m_cashier.enter());
     m_form = new ScreenUnderTest;
@@ -695,8 +708,13 @@ void TestTfrmHAI030Pay::cardDiscountPanel_data()
     QTest::addColumn<bool>("apply");
     QTest::addColumn<qint64>("change");
     QTest::addColumn<QString>("dcAfter");
-    QTest::newRow("apply to 101") << "101" << true << qint64(-8000) << "Y";
-    QTest::newRow("remove from 103") << "103" << false << qint64(8000) << "";
+    QTest::addColumn<qint64>("price");   // the item's menu price; 0: none (8,000 won)
+    QTest::newRow("apply to 101") << "101" << true << qint64(-8000) << "Y" << qint64(0);
+    QTest::newRow("remove from 103") << "103" << false << qint64(8000) << "" << qint64(0);
+    QTest::newRow("apply at the menu price")
+        << "101" << true << qint64(-12000) << "Y" << qint64(12000);
+    QTest::newRow("remove what was posted, whatever the price now")
+        << "103" << false << qint64(8000) << "" << qint64(12000);
 }
 
 void TestTfrmHAI030Pay::cardDiscountPanel()
@@ -705,6 +723,8 @@ void TestTfrmHAI030Pay::cardDiscountPanel()
     QFETCH(bool, apply);
     QFETCH(qint64, change);
     QFETCH(QString, dcAfter);
+    QFETCH(qint64, price);
+    setCardDiscountPrice(price);
     search(QStringLiteral("101"));
     TRealGrid *g = m_form->rgrGrid;
     const int row = rowOf(locker);
@@ -728,12 +748,25 @@ void TestTfrmHAI030Pay::cardDiscountPanel()
     search(QStringLiteral("101"));
     QCOMPARE(m_form->rgrGrid->cell(rowOf(locker), col::DcYn), dcAfter);
     QCOMPARE(m_form->rgrGrid->cell(rowOf(locker), col::PayTot).toLongLong(), before[2] + change);
+    QCOMPARE(m_form->rgrGrid->cell(rowOf(locker), 9).toLongLong(), before[1] + change);
+}
+
+void TestTfrmHAI030Pay::closingPanelRecordsAnExistingDiscount_data()
+{
+    QTest::addColumn<qint64>("price");   // the item's menu price; 0: none (8,000 won)
+    QTest::addColumn<qint64>("discount");
+    QTest::newRow("without a menu price") << qint64(0) << qint64(8000);
+    QTest::newRow("at the menu price") << qint64(12000) << qint64(12000);
 }
 
 void TestTfrmHAI030Pay::closingPanelRecordsAnExistingDiscount()
 {
-    // 501's stored bill: paid, its rental at -8000, but no discount row.
-    dbsDB().exec(QStringLiteral("UPDATE HA070MS SET PAY_RENT_AMT = -8000 WHERE LOCKER_NO = '501'"));
+    QFETCH(qint64, price);
+    QFETCH(qint64, discount);
+    setCardDiscountPrice(price);
+    // 501's stored bill: paid, its rental less the discount, but no discount row.
+    dbsDB().exec(QStringLiteral("UPDATE HA070MS SET PAY_RENT_AMT = :A WHERE LOCKER_NO = '501'"),
+                 {{QStringLiteral("A"), QString::number(-discount)}});
     // (Searched by payer group, the partly paid group falls back to the team, with its box.)
     search(QStringLiteral("501"), QStringLiteral("B"));
     MessageSeam::clear();
@@ -747,7 +780,7 @@ void TestTfrmHAI030Pay::closingPanelRecordsAnExistingDiscount()
     QCOMPARE(m_form->rgrGrid->cell(rowOf("501"), col::DcYn), QStringLiteral("Y"));
     QCOMPARE(one(QStringLiteral("SELECT SUM(SALE_AMT) FROM HA020MS WHERE LOCKER_NO = '501' AND "
                                 "MENU_CODE = '2001210001'")),
-             QStringLiteral("-8000"));
+             QString::number(-discount));
 }
 
 void TestTfrmHAI030Pay::remarksSavedForTheTeam()
@@ -763,6 +796,285 @@ void TestTfrmHAI030Pay::remarksSavedForTheTeam()
     m_form->bbtHapsan->click();
     QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM HA070MS WHERE REMARKS = '캐디피 별도'")),
              QStringLiteral("3"));
+}
+
+void TestTfrmHAI030Pay::setCardDiscountPrice(qint64 price)
+{
+    dbsDB().exec(QStringLiteral("DELETE FROM JB010MS WHERE UPJANG_CODE = '2001' AND MENU_CODE = "
+                                "'2001210001'"));
+    if (price > 0) {
+        dbsDB().exec(QStringLiteral("INSERT INTO JB010MS (UPJANG_CODE, MENU_CODE, "
+                                    "MENU_GUBUN_CODE, MENU_NAME, UNIT_AMT, USE_YN) VALUES "
+                                    "('2001', '2001210001', '20', '카드할인', :A, 'Y')"),
+                     {{QStringLiteral("A"), QString::number(price)}});
+    }
+}
+
+QString TestTfrmHAI030Pay::bookState()
+{
+    QStringList out;
+    const std::pair<const char *, const char *> queries[] = {
+        {"HA070MS", "LOCKER_NO, PAY_NO, PAY_YN, PAY_TOT_AMT"},
+        {"HA050MS", "LOCKER_NO, SEQ_NO, PAY_CODE, PAY_AMT"},
+        {"IA020MS", "BILL_NO, PAY_SEQ, PAY_CODE, SALE_AMT"},
+        {"IA030MS", "BILL_NO, PAY_SEQ, AGREE_NO, SALE_AMT"},
+        {"IA035MS", "BILL_NO, PAY_SEQ, AGREE_YN, AGREE_AMT"},
+        {"HA010MS", "LOCKER_NO, LOCKER_SEQ, PAY_YN"},
+    };
+    for (const auto &[table, columns] : queries) {
+        db::Query q(dbsDB());
+        q.setSql(QStringLiteral("SELECT %1 FROM %2 ORDER BY %1")
+                     .arg(QLatin1String(columns), QLatin1String(table)));
+        q.open();
+        while (q.next()) {
+            QStringList row{QLatin1String(table)};
+            for (int i = 0; i < q.fieldCount(); ++i)
+                row << q.value(i);
+            out << row.join(u'|');
+        }
+    }
+    return out.join(u'\n');
+}
+
+void TestTfrmHAI030Pay::payTeamWithTwoCards()
+{
+    search(QStringLiteral("101"));
+    select(QStringLiteral("101"));
+    m_form->bbtHapsan->click();
+    m_form->onPayment = [](TfrmHZH120 &d) {
+        d.show();
+        TfamHZF000 *f = d.famIpgum;
+        approveCardIn(f, 30000);
+        approveCardIn(f, 20000);
+        f->selectTender(TfamHZF000::Cash);
+        f->wneCashAmt->setValue(f->wnlPayTotAmt->value() - f->wnlRsvAmt->value()
+                                - f->tenderAmount(TfamHZF000::Card));
+        d.bbtOK->click();
+        return d.result() == QDialog::Accepted;
+    };
+    m_form->bbtIpgum->click();
+    QVERIFY2(messagesShown().isEmpty(), qPrintable(messagesShown().join(u'|')));
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM IA030MS WHERE BILL_NO = '1011D' AND "
+                                "SALE_AMT > 0")),
+             QStringLiteral("2"));
+    QCOMPARE(booksFault(), QString());
+    dbsDB().exec(QStringLiteral("INSERT INTO IA035MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, "
+                                "PAY_SEQ, SALE_YN, AGREE_YN, AGREE_NO, AGREE_AMT) VALUES (:D, "
+                                "'2001', '01', '1011', 1, 'Y', 'Y', 'R0001', 10000)"),
+                 {{QStringLiteral("D"), kDay}});
+}
+
+void TestTfrmHAI030Pay::cancellationRefusedBeforeAnyRefund_data()
+{
+    QTest::addColumn<QString>("cause");
+    QTest::addColumn<bool>("wholeBill");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("whole bill, day closed") << "closed" << true << "마감";
+    QTest::newRow("whole bill, marks gone")
+        << "marks" << true << "정산중으로 등록되어 있지 않습니다";
+    QTest::newRow("one locker, day closed") << "closed" << false << "마감";
+}
+
+// Two card approvals and a cash receipt stand on the bill; the server would refuse the
+// cancellation: nothing reaches the terminal, no dialog opens, the cashier is told why.
+void TestTfrmHAI030Pay::cancellationRefusedBeforeAnyRefund()
+{
+    QFETCH(QString, cause);
+    QFETCH(bool, wholeBill);
+    QFETCH(QString, reason);
+    payTeamWithTwoCards();
+    if (cause == QLatin1String("closed")) {
+        dbsDB().exec(QStringLiteral("INSERT INTO HC010MS (SALE_DATE, CLOSE_YN) VALUES (:D, 'Y')"),
+                     {{QStringLiteral("D"), kDay}});
+    } else {
+        // A support person cleared the marks under the screen.
+        dbsDB().exec(QStringLiteral("DELETE FROM HA090MS"));
+    }
+    const int refundsBefore = m_cashier.terminalCancellations();
+    const QString books = bookState();
+    MessageSeam::clear();
+    m_form->opened.clear();
+    m_form->onCardCancel = [](TfrmHZH110 &d) {
+        d.FormPaint();
+        return true;
+    };
+    m_form->onCashReceipt = [](TfrmHZH180 &) { return false; };
+    if (wholeBill) {
+        MessageSeam::queueAnswer(true);
+        m_form->bbtPayCancel->click();
+    } else {
+        select(QStringLiteral("101"));
+        m_form->rgrGridDblClick();
+        m_form->bbtYesCancel->click();
+    }
+
+    QCOMPARE(m_form->opened, QStringList());
+    QCOMPARE(m_cashier.terminalCancellations(), refundsBefore);
+    const QString error = MessageSeam::lastMessage();
+    QVERIFY2(error.startsWith(QStringLiteral("자료를 저장하지 못했습니다.\r\r에러내용:\r")),
+             qPrintable(error));
+    QVERIFY2(error.contains(reason), qPrintable(error));
+    QVERIFY2(error.contains(QStringLiteral("카드 승인과 현금영수증도 취소하지 않았습니다")),
+             qPrintable(error));
+    QCOMPARE(bookState(), books);
+    QVERIFY(!m_form->isSearchMode());
+    QCOMPARE(m_form->rgrGrid->cell(rowOf("101"), col::PayYn), QStringLiteral("Y"));
+}
+
+// The server accepted the cancellation when asked, the cards were refunded, and then the write
+// failed (the day was closed in between): the screen and the daily log name each refund, and
+// the bill stays, its card lines without approvals, as the day's card check reports it.
+void TestTfrmHAI030Pay::failedWriteAfterRefundsIsReported()
+{
+    payTeamWithTwoCards();
+    dbsDB().exec(QStringLiteral("DELETE FROM IA035MS"));
+    QStringList agreeNos;
+    {
+        db::Query q(dbsDB());
+        q.setSql(QStringLiteral("SELECT AGREE_NO FROM IA030MS WHERE BILL_NO = '1011D' ORDER BY "
+                                "PAY_SEQ"));
+        q.open();
+        while (q.next())
+            agreeNos << q.value(0).trimmed();
+    }
+    QCOMPARE(agreeNos.size(), 2);
+    const int refundsBefore = m_cashier.terminalCancellations();
+    MessageSeam::clear();
+    m_form->opened.clear();
+    m_form->onCardCancel = [](TfrmHZH110 &d) {
+        d.FormPaint();
+        dbsDB().exec(QStringLiteral("INSERT INTO HC010MS (SALE_DATE, CLOSE_YN) VALUES (:D, 'Y')"),
+                     {{QStringLiteral("D"), kDay}});
+        return true;
+    };
+    MessageSeam::queueAnswer(true);
+    m_form->bbtPayCancel->click();
+
+    QCOMPARE(m_form->opened, QStringList{QStringLiteral("frmHZH110")});
+    QCOMPARE(m_cashier.terminalCancellations(), refundsBefore + 2);
+    const QString error = MessageSeam::lastMessage();
+    QVERIFY2(error.contains(QStringLiteral("마감")), qPrintable(error));
+    const QString log = m_cashier.dailyLog();
+    for (const QString &no : agreeNos) {
+        QVERIFY2(error.contains(QStringLiteral("승인번호 %1").arg(no)), qPrintable(error));
+        QVERIFY2(log.contains(QStringLiteral("승인번호 %1").arg(no)), qPrintable(log));
+    }
+    for (const QString &amount : {QStringLiteral("30,000원"), QStringLiteral("20,000원")})
+        QVERIFY2(error.contains(amount) && log.contains(amount), qPrintable(error));
+    // The bill stands; its card lines have lost their approvals, which the card check reports.
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM HA070MS WHERE PAY_YN = 'Y' AND "
+                                "LOCKER_NO < '500'")),
+             QStringLiteral("3"));
+    bool reported = false;
+    for (const server::CardMismatch &m : server::cardMismatches(dbsDB(), kDay))
+        reported = reported || (m.billNo == QLatin1String("1011D") && m.approvalCount == 0
+                                && m.tenderSum == 50000);
+    QVERIFY(reported);
+    QVERIFY(!m_form->isSearchMode());
+}
+
+// A locker merged into another one's line cannot be cancelled alone (it would be open again
+// while the target keeps its money): the screen names the target and changes nothing, and the
+// target's cancellation takes it along, after which the team pays again.
+void TestTfrmHAI030Pay::mergedRowCancelledOnlyWithItsTarget()
+{
+    search(QStringLiteral("101"));
+    select(QStringLiteral("103"));
+    m_form->bbtHapsan->click();
+    m_form->onPayment = pay(40000);
+    m_form->bbtIpgum->click();
+    QCOMPARE(booksFault(), QString());
+    const QString books = bookState();
+    const int refundsBefore = m_cashier.terminalCancellations();
+    m_form->onCardCancel = [](TfrmHZH110 &d) {
+        d.FormPaint();
+        return true;
+    };
+    for (const QString &merged : {QStringLiteral("101"), QStringLiteral("102")}) {
+        MessageSeam::clear();
+        m_form->opened.clear();
+        select(merged);
+        m_form->rgrGridDblClick();
+        QCOMPARE(m_form->lbl_DcCancelGubun->text(), QStringLiteral("정산취소"));
+        m_form->bbtYesCancel->click();
+        QCOMPARE(MessageSeam::lastMessage(),
+                 QStringLiteral("%1번 락카는 103번 락카에 합산되어 정산되었습니다.\r"
+                                "103번 락카의 정산을 취소하십시오(합산된 락카가 함께 "
+                                "취소됩니다).")
+                     .arg(merged));
+        QCOMPARE(m_form->opened, QStringList());
+        QCOMPARE(m_cashier.terminalCancellations(), refundsBefore);
+        QCOMPARE(bookState(), books);
+        QCOMPARE(m_form->rgrGrid->cell(rowOf(merged), col::PayYn), QStringLiteral("Y"));
+    }
+
+    // The target goes with the lockers merged into it, its card refunded.
+    MessageSeam::clear();
+    select(QStringLiteral("103"));
+    m_form->rgrGridDblClick();
+    m_form->bbtYesCancel->click();
+    QVERIFY2(!messagesShown().join(u'|').contains(kSaveError),
+             qPrintable(messagesShown().join(u'|')));
+    QCOMPARE(m_cashier.terminalCancellations(), refundsBefore + 1);
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM HA070MS WHERE LOCKER_NO < '500'")),
+             QStringLiteral("0"));
+    QCOMPARE(booksFault(), QString());
+    // And the team pays again.
+    select(QStringLiteral("101"));
+    m_form->onPayment = pay();
+    m_form->bbtHapsan->click();
+    m_form->bbtIpgum->click();
+    QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM HA070MS WHERE PAY_YN = 'Y' AND "
+                                "LOCKER_NO < '500'")),
+             QStringLiteral("3"));
+    QCOMPARE(booksFault(), QString());
+}
+
+// One locker of a team paid row by row is cancelled (its card refunded) and paid again; a
+// second cancellation of it, its card long cancelled, opens no empty card dialog.
+void TestTfrmHAI030Pay::lockerPaidAgainAfterItsCancellation()
+{
+    search(QStringLiteral("101"));
+    select(QStringLiteral("101"));
+    m_form->onPayment = pay(50000);
+    m_form->bbtIpgum->click();
+    select(QStringLiteral("103"));
+    m_form->onPayment = pay();
+    m_form->bbtIpgum->click();
+    QCOMPARE(booksFault(), QString());
+    const qint64 due101 = one(QStringLiteral("SELECT PAY_TOT_AMT FROM HA070MS WHERE "
+                                             "LOCKER_NO = '101'"))
+                              .toLongLong();
+    m_form->onCardCancel = [](TfrmHZH110 &d) {
+        d.FormPaint();
+        return true;
+    };
+    for (int round = 0; round < 2; ++round) {
+        MessageSeam::clear();
+        m_form->opened.clear();
+        select(QStringLiteral("101"));
+        m_form->rgrGridDblClick();
+        m_form->bbtYesCancel->click();
+        QVERIFY2(!messagesShown().join(u'|').contains(kSaveError),
+                 qPrintable(messagesShown().join(u'|')));
+        // The card dialog only while an approval stands: the first time.
+        QCOMPARE(m_form->opened.contains(QStringLiteral("frmHZH110")), round == 0);
+        QCOMPARE(m_form->rgrGrid->cell(rowOf("101"), col::PayYn), QStringLiteral("N"));
+        QCOMPARE(one(QStringLiteral("SELECT COUNT(*) FROM HA070MS WHERE LOCKER_NO = '101'")),
+                 QStringLiteral("0"));
+        QCOMPARE(one(QStringLiteral("SELECT PAY_YN FROM HA070MS WHERE LOCKER_NO = '103'")),
+                 QStringLiteral("Y"));
+        QCOMPARE(booksFault(), QString());
+        // Paid again, in cash, for what it owed.
+        select(QStringLiteral("101"));
+        m_form->onPayment = pay();
+        m_form->bbtIpgum->click();
+        QCOMPARE(m_form->rgrGrid->cell(rowOf("101"), col::PayYn), QStringLiteral("Y"));
+        QCOMPARE(one(QStringLiteral("SELECT PAY_TOT_AMT FROM HA070MS WHERE LOCKER_NO = '101'"))
+                     .toLongLong(),
+                 due101);
+        QCOMPARE(booksFault(), QString());
+    }
 }
 
 QTEST_MAIN(TestTfrmHAI030Pay)
