@@ -129,7 +129,8 @@ void cashReceiptsOver(db::Database &db, const QString &date, QList<DayFinding> &
             continue;
         out.append({DayFinding::Kind::CashReceiptOver, key,
                     QStringLiteral("영수증번호(락카+순번) %1의 현금영수증 발행액 %2원이 "
-                                   "발행가능액 %3원(현금 %4원, 선불카드 %5원의 90%)보다 많습니다.")
+                                   "발행가능액 %3원(현금 입금액 %4원, 선불카드 결제 %5원의 90%)보다 "
+                                   "많습니다.")
                         .arg(key, money::format(limit.issuedNet),
                              money::format(limit.receiptable()), money::format(limit.cash),
                              money::format(limit.prepaidCard))});
