@@ -4,11 +4,14 @@
 #include "core/Globals.h"
 #include "core/Procedures.h"
 #include "framework/FormHelpers.h"
+#include "framework/controls/NumEdit.h"
 #include "framework/grid/RealGrid.h"
 #include "shell/MessageBoxes.h"
 #include "shell/TfrmZZD000.h"
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QStringList>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -72,8 +75,40 @@ void TPaymentDialog::bbtCloseClick()
 void TPaymentDialog::bbtOKClick()
 {
     beginHandler(bbtOK);
+    checkSunbulCard();
+    checkOffered();
     checkBalanced();
     TfrmZZH000::bbtOKClick();
+}
+
+void TPaymentDialog::checkSunbulCard()
+{
+    TfamHZF000 *f = famIpgum;
+    if (f->chkSunbulCardNo->isChecked() && f->edtSunbulCardNo->text().size() != 16) {
+        ShowError(QStringLiteral("선불카드번호 입력이 잘못되었습니다. 확인해보세요."));
+        f->edtSunbulCardNo->setFocus();
+        Abort();
+    }
+}
+
+void TPaymentDialog::checkOffered()
+{
+    QStringList held;
+    for (int t = 0; t < TfamHZF000::TenderCount; ++t) {
+        const auto tender = TfamHZF000::Tender(t);
+        if (!famIpgum->tenderOffered(tender) && famIpgum->tenderAmount(tender) != 0)
+            held << famIpgum->selector(tender)->text();
+    }
+    if (held.isEmpty())
+        return;
+    QStringList offered;
+    for (int t = 0; t < TfamHZF000::TenderCount; ++t) {
+        if (famIpgum->tenderOffered(TfamHZF000::Tender(t)))
+            offered << famIpgum->selector(TfamHZF000::Tender(t))->text();
+    }
+    ShowInfo(QStringLiteral("%1은(는) 여기서 받을 수 없습니다.\r%2만 받을 수 있습니다.")
+                 .arg(held.join(QStringLiteral(", ")), offered.join(QStringLiteral(", "))));
+    Abort();
 }
 
 void TPaymentDialog::checkBalanced()
@@ -87,6 +122,7 @@ void TPaymentDialog::checkBalanced()
 bool TPaymentDialog::runSave(const std::function<void()> &save,
                              const std::function<void()> &afterCommit)
 {
+    m_posted = 0;
     try {
         // False from here only when the follow-up failed: the save itself stands.
         SaveInTransaction(dbsDB(), save, afterCommit);
@@ -119,6 +155,33 @@ void TPaymentDialog::postTender(const QString &proc, const QString &payCode, qin
     for (auto it = extra.begin(); it != extra.end(); ++it)
         p.insert(it.key(), it.value());
     callProc(proc, p);
+    m_posted += amount;
+}
+
+void TPaymentDialog::postCash(const QString &proc)
+{
+    TfamHZF000 *f = famIpgum;
+    const qint64 cash = f->tenderAmount(TfamHZF000::Cash);
+    if (cash <= 0)
+        return;
+    const qint64 prepaid = f->chkSunbulCardNo->isChecked() ? f->wneSunbulAmt->value() : 0;
+    if (prepaid > 0) {
+        postTender(proc, QStringLiteral("110"), prepaid, f->edtSunbulCardNo->text().trimmed());
+        if (cash - prepaid > 0)
+            postTender(proc, QStringLiteral("110"), cash - prepaid);
+    } else {
+        postTender(proc, QStringLiteral("110"), cash);
+    }
+}
+
+void TPaymentDialog::checkAllPosted(qint64 besidesTenders) const
+{
+    const qint64 taken = famIpgum->payIpgumAmt();
+    if (m_posted - besidesTenders != taken)
+        throw db::DbError(QStringLiteral("받은 결제 %1원 중 %2원만 저장되어 입금을 저장할 수 "
+                                         "없습니다. 결제수단을 확인해주세요.")
+                              .arg(taken)
+                              .arg(m_posted - besidesTenders));
 }
 
 void TPaymentDialog::postCardTenders(const QString &proc)

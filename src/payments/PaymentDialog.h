@@ -69,16 +69,26 @@ protected:
     // One tender line through `proc` (PR_HAI030_03 / PR_HAI020_03).
     void postTender(const QString &proc, const QString &payCode, qint64 amount,
                     const QString &remarks = {}, const Params &extra = {});
+    // The cash tender lines (110): with a prepaid-card amount, that amount under the card's
+    // number, then the cash part; otherwise the whole cash.
+    void postCash(const QString &proc);
     // The card tender lines (120): the approved cards, then those approved elsewhere.
     void postCardTenders(const QString &proc);
+    // Every tender the frame holds has been posted: the lines posted by this save, less
+    // `besidesTenders` (the deposit), add up to the frame's total; a db::DbError otherwise.
+    void checkAllPosted(qint64 besidesTenders = 0) const;
     // The rows of the cards approved elsewhere (PR_HZI010_04); `withTrack`: valid-thru and
     // track two are sent.
     void postEasyChecks(bool withTrack);
-    // The OK check shared by both: the tenders must add up exactly.
+    // The OK checks shared by both: a ticked prepaid card has its sixteen-digit number; the
+    // tenders add up exactly; no amount stands on a tender the dialog does not post.
+    void checkSunbulCard();
     void checkBalanced();
+    void checkOffered();
 
     static QString cell(const QStringList &row, int col) { return row.value(col).trimmed(); }
 
 private:
     QString m_billSuffix;
+    qint64 m_posted = 0;   // tender lines posted by the running save
 };

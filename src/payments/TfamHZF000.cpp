@@ -79,7 +79,9 @@ QLineEdit *makeSelector(QWidget *parent, const QString &name, const QString &tex
 {
     auto edit = MakeEdit(parent, name, 0, true);
     edit->setText(text);
-    edit->setFocusPolicy(Qt::StrongFocus);
+    // Reached by Tab or chosen by a click (on release, TfamHZF000::edtAccClick): a press alone
+    // does not choose a tender.
+    edit->setFocusPolicy(Qt::TabFocus);
     edit->setCursor(Qt::PointingHandCursor);
     edit->setMinimumWidth(90);
     SetFieldColor(edit, TfamHZF000::kSelectorIdle);
@@ -622,10 +624,65 @@ int TfamHZF000::tenderOfField(const QWidget *field) const
     return -1;
 }
 
+void TfamHZF000::setTenderOffered(Tender tender, bool offered)
+{
+    if (tender <= Cash || tender >= TenderCount)
+        return;
+    m_offered[tender] = offered;
+    const TenderRow &row = m_rows[tender];
+    for (QWidget *w : {static_cast<QWidget *>(row.selector), static_cast<QWidget *>(row.button),
+                       static_cast<QWidget *>(row.amount)}) {
+        w->setVisible(offered);
+        w->setEnabled(offered);
+    }
+    if (offered)
+        return;
+    for (TNumEdit *edit : {wneRoomAmt, wneEventAmt, wneCreditAmt}) {
+        if (row.panel->isAncestorOf(edit))
+            edit->setValue(0);
+    }
+    if (tender == Tiket)
+        rgrTiket->clearRows();
+    row.amount->setValue(0);
+    if (stkDetail->currentWidget() == row.panel)
+        stkDetail->setCurrentWidget(panCashDetail);
+}
+
+bool TfamHZF000::tenderOffered(Tender tender) const
+{
+    return tender >= 0 && tender < TenderCount && m_offered[tender];
+}
+
+void TfamHZF000::setTenderGuard(Tender tender, std::function<bool()> guard)
+{
+    if (tender <= Cash || tender >= TenderCount)
+        return;
+    m_guards[tender] = std::move(guard);
+    m_allowed[tender] = false;
+}
+
+bool TfamHZF000::mayChooseTender(Tender tender)
+{
+    if (!tenderOffered(tender))
+        return false;
+    if (!m_guards[tender] || m_allowed[tender])
+        return true;
+    m_allowed[tender] = m_guards[tender]();
+    return m_allowed[tender];
+}
+
 void TfamHZF000::edtAccEnter(QWidget *selectorEdit)
 {
     const int t = tenderOfSelector(selectorEdit);
     if (t < 0)
+        return;
+    if (!tenderOffered(Tender(t))) {
+        selectTender(Cash);
+        return;
+    }
+    // A guarded tender reached without a choice (Tab) is not asked here, in the middle of a
+    // focus change: its panel stays away until a click, Enter or an arrow chooses it.
+    if (m_guards[t] && !m_allowed[t])
         return;
     SetFieldColor(selectorEdit, FormColors::clWindow);
     stkDetail->setCurrentWidget(m_rows[t].panel);
@@ -648,15 +705,25 @@ bool TfamHZF000::edtAccKeyUp(QWidget *selectorEdit, int key)
     switch (key) {
         case Qt::Key_Return:
         case Qt::Key_Enter:
+            if (!mayChooseTender(Tender(t))) {
+                selectTender(Cash);
+                return true;
+            }
+            stkDetail->setCurrentWidget(m_rows[t].panel);
             m_rows[t].first->setFocus();
             SetFieldColor(selectorEdit, FormColors::clWindow);
             return true;
         case Qt::Key_Up:
-            moveSelector(t, (t + TenderCount - 1) % TenderCount, true);
+        case Qt::Key_Down: {
+            // The next tender offered, in the fixed order, wrapping round.
+            const bool up = key == Qt::Key_Up;
+            int to = t;
+            do
+                to = (to + (up ? TenderCount - 1 : 1)) % TenderCount;
+            while (!m_offered[to]);
+            moveSelector(t, to, up);
             return true;
-        case Qt::Key_Down:
-            moveSelector(t, (t + 1) % TenderCount, false);
-            return true;
+        }
         default:
             return false;
     }
@@ -664,9 +731,17 @@ bool TfamHZF000::edtAccKeyUp(QWidget *selectorEdit, int key)
 
 void TfamHZF000::moveSelector(int from, int to, bool up)
 {
+    if (!mayChooseTender(Tender(to))) {
+        gbxSunbulCard->setVisible(false);
+        selectTender(Cash);
+        return;
+    }
     // The prepaid-card box shows when Cash is reached from its neighbours.
     gbxSunbulCard->setVisible(to == Cash && ((up && from == Card) || (!up && from == Credit)));
     m_rows[to].selector->setFocus();
+    // Without a focus change (an inactive window) the panel still comes to the front.
+    if (!m_rows[to].selector->hasFocus())
+        edtAccEnter(m_rows[to].selector);
 }
 
 void TfamHZF000::edtAccClick(QWidget *selectorEdit)
@@ -688,6 +763,8 @@ void TfamHZF000::selectTender(Tender tender)
 {
     if (tender < 0 || tender >= TenderCount)
         return;
+    if (!mayChooseTender(tender))
+        tender = Cash;
     for (const TenderRow &row : m_rows)
         SetFieldColor(row.selector, kSelectorIdle);
     QLineEdit *sel = m_rows[tender].selector;

@@ -224,8 +224,21 @@ public:
     // by this payment or cancelled from its row marker (Close is refused while it stands).
     void addStandingCard(const TCardInfo &card);
 
-    // Moves to a tender as a click on its selector does.
+    // Moves to a tender as a click on its selector does (to Cash when it may not be chosen).
     void selectTender(Tender tender);
+
+    // A tender the host does not post is not offered: its row is hidden, clicks and keys pass
+    // it by and its amount stays 0. Cash is always offered.
+    void setTenderOffered(Tender tender, bool offered);
+    bool tenderOffered(Tender tender) const;
+    // A tender that may be chosen only when `guard` allows it. The guard is asked whenever the
+    // tender would be chosen: a click on its selector or button, Enter on it, Up or Down onto
+    // it (Tab only reaches its selector: its panel and inputs stay away); it tells the cashier
+    // why when it refuses, and the choice goes back to Cash. Once allowed it is not asked again
+    // while the frame lives.
+    void setTenderGuard(Tender tender, std::function<bool()> guard);
+    // Whether the tender may be chosen now (asks its guard when it has one not yet passed).
+    bool mayChooseTender(Tender tender);
 
     // The shared handlers of the seven selector rows.
     void edtAccEnter(QWidget *selectorEdit);
@@ -319,6 +332,9 @@ private:
     void wneSunbulCashAmtChange();
 
     TenderRow m_rows[TenderCount];
+    bool m_offered[TenderCount] = {true, true, true, true, true, true, true};
+    std::function<bool()> m_guards[TenderCount];
+    bool m_allowed[TenderCount] = {};
     QString m_saleDate;
     QString m_lockerNo;
     QString m_lockerSeq;

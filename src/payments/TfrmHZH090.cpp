@@ -11,6 +11,10 @@ TfrmHZH090::TfrmHZH090(QWidget *parent)
 {
     auto layout = new QVBoxLayout(panMain);
     layout->addWidget(famIpgum, 1);
+    // A prepaid bill is paid in cash (a prepaid card's part under its number), by card or by
+    // a card approved elsewhere: the tenders its save posts, and no other.
+    for (auto t : {TfamHZF000::Room, TfamHZF000::Event, TfamHZF000::Tiket, TfamHZF000::Credit})
+        famIpgum->setTenderOffered(t, false);
 }
 
 bool TfrmHZH090::Save(Rows &rows, int current)
@@ -66,9 +70,8 @@ void TfrmHZH090::postPrepaid(Rows &rows, int current)
         row[pcPayNo] = payNo;
 
     const QString proc = QStringLiteral("PR_HAI020_03");
-    const qint64 cash = famIpgum->tenderAmount(TfamHZF000::Cash);
-    if (cash > 0)
-        postTender(proc, QStringLiteral("110"), cash);
+    postCash(proc);
     postCardTenders(proc);
+    checkAllPosted();
     postEasyChecks(true);
 }

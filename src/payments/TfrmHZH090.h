@@ -5,6 +5,12 @@
 // Host API, besides TPaymentDialog's: the three kinds ticked on the prepaid screen ("Y"/"N")
 // and the frame totals (due = the row's prepaid total, deposit 0).
 //
+// It offers the tenders its save posts, and no other: cash (a prepaid card's part under the
+// card's number, as the settlement dialog posts it), card and card approved elsewhere. Room,
+// group, certificate and credit rows are hidden in the frame; an amount on one of them is
+// refused at OK, and a save whose posted lines do not add up to what the frame took is rolled
+// back.
+//
 // Save(rows, current): `rows` are the prepaid screen's list, one QStringList per row indexed by
 // PrepayColumn. Every row is written as a prepaid bill line under one number (the current
 // row's, else a newly drawn one; the current row paid, which marks its ticked kinds prepaid),

@@ -11,11 +11,9 @@
 #include "shell/TfrmZZD000.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -51,8 +49,13 @@ TfrmHZH120::TfrmHZH120(QWidget *parent)
     layout->addWidget(famIpgum, 1);
 
     setCloseByButtonsOnly(true);
-    famIpgum->sbtCredit->installEventFilter(this);
-    famIpgum->edtCredit->installEventFilter(this);
+    // Credit is chosen, by the mouse or by the keys, only for a credit member; a refused choice
+    // goes back to Cash. OK asks again.
+    famIpgum->setTenderGuard(TfamHZF000::Credit, [this] {
+        bool allowed = false;
+        RunHandler([&] { allowed = creditAllowed(); });
+        return allowed;
+    });
 }
 
 void TfrmHZH120::showEvent(QShowEvent *event)
@@ -68,37 +71,6 @@ void TfrmHZH120::showEvent(QShowEvent *event)
         m_sunbulAmt.clear();
     }
     TPaymentDialog::showEvent(event);
-}
-
-bool TfrmHZH120::eventFilter(QObject *watched, QEvent *event)
-{
-    // Credit is chosen by a click on its selector or its button, only for a credit member; a
-    // refused choice goes back to Cash.
-    TfamHZF000 *f = famIpgum;
-    const bool button = watched == f->sbtCredit;
-    if (button || watched == f->edtCredit) {
-        const QEvent::Type type = event->type();
-        if (button && (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick))
-            return true;
-        if (type == QEvent::MouseButtonRelease) {
-            auto mouse = static_cast<QMouseEvent *>(event);
-            auto w = static_cast<QWidget *>(watched);
-            if (mouse->button() != Qt::LeftButton ||
-                !w->rect().contains(mouse->position().toPoint()))
-                return button;
-            bool allowed = false;
-            RunHandler([&] { allowed = creditAllowed(); });
-            if (!allowed) {
-                f->selectTender(TfamHZF000::Cash);
-                return true;
-            }
-            if (button) {
-                RunHandler([f] { f->sbtAccClick(f->sbtCredit); });
-                return true;
-            }
-        }
-    }
-    return TPaymentDialog::eventFilter(watched, event);
 }
 
 bool TfrmHZH120::creditAllowed()
@@ -124,11 +96,8 @@ void TfrmHZH120::bbtOKClick()
 {
     beginHandler(bbtOK);
     TfamHZF000 *f = famIpgum;
-    if (f->chkSunbulCardNo->isChecked() && f->edtSunbulCardNo->text().size() != 16) {
-        ShowError(QStringLiteral("선불카드번호 입력이 잘못되었습니다. 확인해보세요."));
-        f->edtSunbulCardNo->setFocus();
-        Abort();
-    }
+    checkSunbulCard();
+    checkOffered();
     checkBalanced();
     if (f->tenderAmount(TfamHZF000::Event) > 0 && wlbEventNo->text().trimmed().isEmpty()) {
         ShowInfo(QStringLiteral("단체번호가 존재하지 않습니다"));
@@ -138,6 +107,9 @@ void TfrmHZH120::bbtOKClick()
         ShowInfo(QStringLiteral("투숙객이 존재하지 않습니다"));
         Abort();
     }
+    // However the amount came in, credit is taken only for a credit member, asked again now.
+    if (f->tenderAmount(TfamHZF000::Credit) > 0 && !creditAllowed())
+        Abort();
     if (f->tenderAmount(TfamHZF000::Cash) > 0 && f->edtSunbulCardNo->text().size() == 16) {
         m_sunbulCardNo = f->edtSunbulCardNo->text();
         m_sunbulAmt = QString::number(f->wneSunbulAmt->value());
@@ -196,18 +168,7 @@ void TfrmHZH120::postSettlement(Rows &rows, int current)
     if (f->wnlRsvAmt->value() > 0)
         postTender(kTenderProc, QStringLiteral("440"), f->wnlRsvAmt->value(),
                    wlbRsvNo->text().trimmed());
-    const qint64 cash = f->tenderAmount(TfamHZF000::Cash);
-    if (cash > 0) {
-        const qint64 prepaid = f->chkSunbulCardNo->isChecked() ? f->wneSunbulAmt->value() : 0;
-        if (prepaid > 0) {
-            postTender(kTenderProc, QStringLiteral("110"), prepaid,
-                       f->edtSunbulCardNo->text().trimmed());
-            if (cash - prepaid > 0)
-                postTender(kTenderProc, QStringLiteral("110"), cash - prepaid);
-        } else {
-            postTender(kTenderProc, QStringLiteral("110"), cash);
-        }
-    }
+    postCash(kTenderProc);
     postCardTenders(kTenderProc);
     const qint64 room = f->tenderAmount(TfamHZF000::Room);
     const TRoomInfo &guest = f->roomInfo();
@@ -232,6 +193,7 @@ void TfrmHZH120::postSettlement(Rows &rows, int current)
         postTender(kTenderProc, QStringLiteral("160"),
                    tikets->cell(r, TfamHZF000::colTiketUseAmt).toLongLong(),
                    tikets->cell(r, TfamHZF000::colTiketNo).trimmed());
+    checkAllPosted(f->wnlRsvAmt->value() > 0 ? f->wnlRsvAmt->value() : 0);
 
     // The receipt items of the settlement paid.
     const QStringList &cur = rows[current];

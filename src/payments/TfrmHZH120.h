@@ -7,7 +7,8 @@
 // the group post-pay; wlbMemberNo and wlbComeName are filled from MemberNo and ComeName on
 // show), ComeCourse and ComeTime for the cash receipt, and the frame totals: due = the row's
 // paid total, deposit = what is left of the reservation's deposit. Credit can be chosen only
-// for a member (more than 9 characters) with a current credit registration (KB010MS).
+// for a member (more than 9 characters) with a current credit registration (KB010MS), by click
+// or by keys, and OK asks again when a credit amount stands.
 //
 // Save(rows, current): `rows` are the settlement screen's list, one QStringList per row indexed
 // by SettleColumn (the screen's column order; RowsOfGrid reads them). Every row is taken into
@@ -66,7 +67,6 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
     // Opens the cash-receipt dialog for the cash just posted (after the commit).
     virtual void issueCashReceipt(qint64 cashAmt);
 

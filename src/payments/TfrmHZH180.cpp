@@ -3,7 +3,6 @@
 #include "cardgateway/CardGateway.h"
 #include "cardgateway/CardJournal.h"
 #include "common/widgets/CodeFillers.h"
-#include "core/Clock.h"
 #include "core/Globals.h"
 #include "core/Procedures.h"
 #include "core/Utils.h"
@@ -12,6 +11,7 @@
 #include "framework/controls/CodeCombo.h"
 #include "framework/controls/NumEdit.h"
 #include "framework/grid/RealGrid.h"
+#include "server/CashReceipts.h"
 #include "shell/MessageBoxes.h"
 
 #include <QCheckBox>
@@ -87,9 +87,10 @@ private:
 };
 
 // 90% of an amount, in whole won.
+// What a receipt may cover of a payment by one of the club's prepaid cards (the server's rule).
 qint64 ninetyPercent(qint64 amount)
 {
-    return amount * 9 / 10;
+    return server::CashReceiptLimit::prepaidCardShare(amount);
 }
 
 TNumEdit *makeAmount(QWidget *parent, const QString &name)
@@ -384,12 +385,13 @@ void TfrmHZH180::showEvent(QShowEvent *event)
         const int row = rgrSummary->currentRow();
         AGC_CASH_AMT->setValue(row >= 0 ? rgrSummary->cell(row, kAmt).toLongLong() : 0);
     } else if (Mode == kModeR) {
+        // The payment just taken, as far as the bill may still issue for it.
         if (SunbulCardNo.trimmed().size() == 16) {
             const qint64 prepaid = SunbulAmt.trimmed().toLongLong();
             if (prepaid > 0)
-                AG_CASH_AMT->setValue(ninetyPercent(prepaid));
+                AG_CASH_AMT->setValue(qMin(ninetyPercent(prepaid), m_issuable));
         } else {
-            AG_CASH_AMT->setValue(TextToInt64(CashAmt));
+            AG_CASH_AMT->setValue(qMin(TextToInt64(CashAmt), m_issuable));
         }
     }
 }
@@ -510,6 +512,7 @@ QHash<QString, QString> TfrmHZH180::receiptInputs(const TCashInfo &cash, bool is
                                                   const QString &identText) const
 {
     const QString ident = identText.trimmed().isEmpty() ? cash.ReplyCardNo : identText;
+    const bool sunbul = issue && chk_SunbulChk->isChecked() && edtSunbulAmt->value() > 0;
     return {{QStringLiteral("ASALE_DATE"), SaleDate},
             {QStringLiteral("AUPJANG_CODE"), UpjangCode},
             {QStringLiteral("APOS_NO"), PosNo},
@@ -526,10 +529,12 @@ QHash<QString, QString> TfrmHZH180::receiptInputs(const TCashInfo &cash, bool is
             {QStringLiteral("AU_IP"), LocalIp},
             {QStringLiteral("ALOCKER_NO"), LockerNo},
             {QStringLiteral("ALOCKER_SEQ"), LockerSeq},
-            // In mode "R" the payment being taken is not recorded yet: the dialog vouches for
-            // the receipt's amount.
-            {QStringLiteral("AEXTRA_AMT"), issue && Mode == kModeR ? cash.CashAmt
-                                                                    : QStringLiteral("0")}};
+            // A payment by a prepaid card that no tender line carries is recorded with the
+            // issue, in its transaction.
+            {QStringLiteral("ASUNBUL_AMT"), sunbul ? QString::number(edtSunbulAmt->value())
+                                                   : QStringLiteral("0")},
+            {QStringLiteral("ASUNBUL_CARDNO"), sunbul ? edtSunbulCardNo->text().trimmed()
+                                                      : QString()}};
 }
 
 QString TfrmHZH180::writeReceipt(const QHash<QString, QString> &inputs)
@@ -612,14 +617,15 @@ void TfrmHZH180::bbt_Agree_OKClick()
         return;
     }
     const qint64 amount = AG_CASH_AMT->value();
-    if (Mode != kModeR) {
-        // The figure as it stands now: another cashier may have issued in the meantime.
-        LoadFigures();
-        if (amount > m_issuable) {
-            ShowError(QStringLiteral("현금 영수증 발행가능한 금액보다 많은 금액을 입력하였습니다!"));
-            AG_CASH_AMT->setFocus();
-            return;
-        }
+    // The figure as it stands now (another cashier may have issued in the meantime), with the
+    // prepaid-card payment recorded together with this receipt; in mode "R" too: the payment
+    // has been committed before this dialog opened. The server holds the same rule.
+    LoadFigures();
+    const qint64 limit = m_issuable + (sunbul ? ninetyPercent(edtSunbulAmt->value()) : 0);
+    if (amount > limit) {
+        ShowError(QStringLiteral("현금 영수증 발행가능한 금액보다 많은 금액을 입력하였습니다!"));
+        AG_CASH_AMT->setFocus();
+        return;
     }
     if (amount <= 0) {
         ShowError(QStringLiteral("영수증 발행 금액을 입력해주세요!"));
@@ -701,23 +707,6 @@ void TfrmHZH180::bbt_Agree_OKClick()
 
     Reset();
     setBusy(false, false);
-    if (sunbul) {
-        try {
-            db::StoredProc proc(screenDb());
-            proc.setName(QStringLiteral("PR_HZH180_01"));
-            proc.setParam(QStringLiteral("ASALE_DATE"),
-                          Clock::today().toString(QStringLiteral("yyyyMMdd")));
-            proc.setParam(QStringLiteral("ALOCKER_NO"), LockerNo);
-            proc.setParam(QStringLiteral("ALOCKER_SEQ"), LockerSeq);
-            proc.setParam(QStringLiteral("ASUNBUL_AMT"), edtSunbulAmt->value());
-            proc.setParam(QStringLiteral("ASUNBUL_CARDNO"), edtSunbulCardNo->text());
-            proc.setParam(QStringLiteral("AU_EMP_NO"), EmpNo);
-            proc.setParam(QStringLiteral("AU_IP"), LocalIp);
-            proc.exec();
-        } catch (const db::DbError &e) {
-            ShowError(e.text());
-        }
-    }
     Reload();
     TfrmZZH000::bbtOKClick();
 }

@@ -5,10 +5,12 @@
 // payment (mode "R"); the settlement screen on the cancellation tab when a settlement with
 // issued receipts is cancelled. The caller sets the inputs, runs it modally and frees it.
 //
-// Two figures come from the database (PR_HZH180_02): the issuable amount, the bill's cash less
-// the cash paid by the club's prepaid cards less the receipts already standing for it, so one
-// payment never gets two receipts; and the issued amount, the net sum of the bill's receipts.
-// Outside mode "R" an issue above the issuable amount is refused here and again by the server
+// Two figures come from the database (PR_HZH180_02), by the server's one rule for the receipts
+// of a bill (server/CashReceipts.h): the issuable amount, the bill's committed cash and 90% of
+// what the club's prepaid cards paid, less the receipts already standing for it, so one payment
+// never gets two receipts; and the issued amount, the net sum of the bill's receipts. An issue
+// above the issuable amount (with 90% of a prepaid-card amount ticked under "추가선불카드",
+// which is recorded with the receipt) is refused here, in mode "R" too, and again by the server
 // (two cashiers at one bill); a cancellation above the issued amount likewise.
 //
 // The network and the database stay in step:

@@ -342,9 +342,12 @@ bool TfrmHAR032::loadRows(ReportTable &table, QString *error)
                   params(), [&](db::Query &q) { heads = amountOf(q.value(0)); }, error))
         return false;
     lines.text(QStringLiteral("인       원 :"), QString::number(heads) + QStringLiteral("명"));
+    // The summary lines of this visit (a locker number serves several visits a day), every
+    // one that is not 0: a negative rental (the card discount) is part of what was paid.
     if (!readRows(QStringLiteral("SELECT ITEM_NAME, ITEM_AMT FROM HA101MS "
-                                 "WHERE SALE_DATE = :SALE_DATE AND LOCKER_NO_PLUS = :LOCKER_NO "
-                                 "AND ITEM_AMT > 0 ORDER BY ITEM_SEQ"),
+                                 "WHERE SALE_DATE = :SALE_DATE AND LOCKER_NO = :LOCKER_NO "
+                                 "AND LOCKER_SEQ = :LOCKER_SEQ AND LOCKER_NO_PLUS = :LOCKER_NO "
+                                 "AND ITEM_AMT <> 0 ORDER BY ITEM_SEQ"),
                   params(),
                   [&](db::Query &q) {
                       lines.text(q.value(0).trimmed() + QStringLiteral(" :"),
@@ -470,6 +473,14 @@ bool TfrmHAP020::loadRows(ReportTable &table, QString *error)
                                  "LEFT JOIN JA010MS J ON J.UPJANG_CODE = S.UPJANG_CODE "
                                  "WHERE L.SALE_DATE = :SALE_DATE AND L.PAY_NO = :PAY_NO "
                                  "AND S.UPJANG_CODE IN (:TCC_GOLF_ETCSALE, :TCC_GOLF_VIRTUALENTR) "
+                                 // part of a prepaid entry fee only: a visit whose green fee
+                                 // is prepaid
+                                 "AND EXISTS (SELECT 1 FROM HA020MS E "
+                                 "WHERE E.SALE_DATE = L.SALE_DATE AND E.LOCKER_NO = L.LOCKER_NO "
+                                 "AND E.LOCKER_SEQ = L.LOCKER_SEQ "
+                                 "AND E.MENU_GUBUN = :CCD_MENU_GUBUN_GREEN_FEE "
+                                 "AND E.PREPAY_GUBUN = :CCD_PREPAY_GUBUN_PREPAID "
+                                 "AND E.SALE_AMT <> 0) "
                                  "GROUP BY S.UPJANG_CODE ORDER BY S.UPJANG_CODE"),
                   params(),
                   [&](db::Query &q) {

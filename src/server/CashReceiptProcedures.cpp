@@ -1,5 +1,6 @@
 #include "core/Procedures.h"
 #include "core/Utils.h"
+#include "server/CashReceipts.h"
 #include "server/Functions.h"
 #include "server/Masking.h"
 #include "server/Numbers.h"
@@ -7,17 +8,19 @@
 
 #include <QLocale>
 
-// The cash receipts of a bill (IA035MS) and the prepaid-card top-ups sold with them.
+// The cash receipts of a bill (IA035MS) and the prepaid-card amounts recorded with them.
 //
 // A cash-receipt row records what the network has already done, so both writes run on the
 // autonomous connection and commit at once. The ledger of a bill stays consistent around them:
 // - An issue (AAGREE_YN "Y") is stored with a positive amount under the next payment sequence
-//   of its bill. It may not go above what the bill still has to give: the visit's cash (pay
-//   code "110" of HA040MS and HA050MS, less the cash lines paid by the club's prepaid cards)
-//   less what is already issued, plus AEXTRA_AMT, the cash the screen vouches for beyond the
-//   recorded one (the payment being taken right now, or 90% of a prepaid-card amount). So two
-//   cashiers issuing for one bill at once never issue one payment twice: the second write is
-//   refused and its screen cancels that receipt at the network again.
+//   of its bill. It may not go above what the bill may still issue by the one rule of
+//   CashReceipts.h, from what is committed only: the payment dialog opens the receipt after its
+//   save has committed, so nothing a screen says counts. An issue for a payment by one of the
+//   club's prepaid cards that no tender line carries ("추가선불카드") sends the card and its
+//   amount with the row (ASUNBUL_AMT, ASUNBUL_CARDNO): the amount is recorded (PREPAID_TOPUP)
+//   in the same transaction as the receipt, and counts for it as the rule says, so a refused
+//   receipt records nothing. Two cashiers issuing for one bill at once never issue one payment
+//   twice: the second write is refused and its screen cancels that receipt at the network again.
 // - A cancellation (AAGREE_YN "N") is stored with a negative amount, so the issued sum of a
 //   bill (SALE_YN "Y") nets to what still stands; one above that sum is refused.
 // - The same row sent again (same bill, approval number, date and kind) returns the payment
@@ -27,8 +30,8 @@
 // the bill, taken before anything is read; on SQLite by the single writer.
 //
 //   PR_DZM000_20  one issue or cancellation row; APAY_SEQ, refusals in AERROR_MSG
-//   PR_HZH180_01  one prepaid-card top-up (PREPAID_TOPUP), the card number stored masked;
-//                 refusals raise the database error
+//   PR_HZH180_01  one prepaid-card amount recorded for a visit (PREPAID_TOPUP), the card number
+//                 stored masked; refusals raise the database error
 //   PR_HZH180_02  (read only) the bill's issuable and issued amounts and the two club settings
 //                 the cash-receipt dialog needs
 
@@ -94,40 +97,39 @@ qint64 issuedSum(db::Database &db, const BillKey &bill)
                                  bill.params()));
 }
 
-// The visit's cash that can carry a cash receipt: cash payments of the prepaid and the
-// settlement lines, less the settlement's cash lines paid by the club's prepaid cards. The daily
-// closing's payment-code update (PR_HBI010_03) recodes the cash lines paid by prepaid cards to
-// "170": a prepaid line so recoded still counts as before, and a recoded settlement line has
-// already left the settlement's cash, so the amount is the same before and after the update.
-qint64 visitCash(db::Database &db, const QString &saleDate, const QString &lockerNo,
-                 const QString &lockerSeq, const QString &prefix)
+// Whether a tender line (its REMARKS) was paid by one of the club's prepaid cards; never with
+// no prefix set.
+QString byPrepaidCard(const QString &prefix)
 {
-    const QString visit = QStringLiteral("SALE_DATE = :SALE_DATE AND LOCKER_NO = :LOCKER_NO "
-                                         "AND LOCKER_SEQ = :LOCKER_SEQ");
-    const QString byPrepaidCard = QStringLiteral("SUBSTR(COALESCE(REMARKS, ''), 1, 6) = :PREFIX");
-    return TextToInt64(db.scalar(
-        QStringLiteral("SELECT (SELECT COALESCE(SUM(PAY_AMT), 0) FROM HA040MS WHERE %1 "
-                       "AND (PAY_CODE = :PAY_CODE OR (PAY_CODE = :RECODED AND %2))) "
-                       "+ (SELECT COALESCE(SUM(PAY_AMT), 0) FROM HA050MS WHERE %1 "
-                       "AND PAY_CODE = :PAY_CODE) "
-                       "- (SELECT COALESCE(SUM(PAY_AMT), 0) FROM HA050MS WHERE %1 "
-                       "AND PAY_CODE = :PAY_CODE AND %2)")
-            .arg(visit, byPrepaidCard),
-        {{QStringLiteral("SALE_DATE"), saleDate},
-         {QStringLiteral("LOCKER_NO"), lockerNo},
-         {QStringLiteral("LOCKER_SEQ"), lockerSeq},
-         {QStringLiteral("PAY_CODE"), kCashPayCode},
-         {QStringLiteral("RECODED"), kPrepaidCardPayCode},
-         {QStringLiteral("PREFIX"), prefix}}));
+    if (prefix.isEmpty())
+        return QStringLiteral("1 = 0");
+    return QStringLiteral("SUBSTR(COALESCE(REMARKS, ''), 1, %1) = :PREFIX").arg(prefix.size());
 }
 
-// What the bill may still issue: its cash less the receipts standing for it, never below 0.
-qint64 issuableAmount(db::Database &db, const BillKey &bill, const QString &lockerNo,
-                      const QString &lockerSeq)
+// A top-up row of a visit: the card number stored in its masked form only.
+void insertTopUp(db::ProcCall &call, const QString &date, const QString &locker, qint64 seq,
+                 qint64 amount, const QString &cardNo)
 {
-    const QString prefix = settingText(db, kPrefixKey);
-    const qint64 cash = qMax<qint64>(0, visitCash(db, bill.saleDate, lockerNo, lockerSeq, prefix));
-    return qMax<qint64>(0, cash - qMax<qint64>(0, issuedSum(db, bill)));
+    db::Database &db = call.db();
+    const QString seqText = QString::number(seq);
+    const qint64 no = drawNextIn(db, QStringLiteral("PREPAID_TOPUP"), QStringLiteral("SEQ_NO"),
+                                 {{QStringLiteral("SALE_DATE"), date},
+                                  {QStringLiteral("LOCKER_NO"), locker},
+                                  {QStringLiteral("LOCKER_SEQ"), seqText}});
+    db.exec(QStringLiteral("INSERT INTO PREPAID_TOPUP (SALE_DATE, LOCKER_NO, LOCKER_SEQ, "
+                           "SEQ_NO, BILL_NO, SUNBUL_AMT, SUNBUL_CARDNO, U_EMP_NO, U_IP, "
+                           "U_DATE) VALUES (:SALE_DATE, :LOCKER_NO, :LOCKER_SEQ, :SEQ_NO, "
+                           ":BILL_NO, :SUNBUL_AMT, :SUNBUL_CARDNO, :U_EMP_NO, :U_IP, %1)")
+                .arg(db.dialect().nowText()),
+            {{QStringLiteral("SALE_DATE"), date},
+             {QStringLiteral("LOCKER_NO"), locker},
+             {QStringLiteral("LOCKER_SEQ"), seqText},
+             {QStringLiteral("SEQ_NO"), QString::number(no)},
+             {QStringLiteral("BILL_NO"), locker + seqText},
+             {QStringLiteral("SUNBUL_AMT"), QString::number(amount)},
+             {QStringLiteral("SUNBUL_CARDNO"), maskPersonalText(cardNo)},
+             {QStringLiteral("U_EMP_NO"), call.empNo()},
+             {QStringLiteral("U_IP"), call.ip()}});
 }
 
 // The payment sequence of the row already stored for this approval.
@@ -187,10 +189,12 @@ void registerCashReceiptRow(db::ProcRegistry &registry)
     const db::InParam agreeDate = p.in("AAGREE_DATE");
     p.in("AU_EMP_NO");
     p.in("AU_IP");
-    // The visit of the bill (its cash bounds an issue) and the cash vouched for beyond it.
+    // The visit of the bill, and a payment by one of the club's prepaid cards that no tender
+    // line carries, recorded with this issue (both empty otherwise).
     const db::InParam lockerNo = p.in("ALOCKER_NO");
     const db::InParam lockerSeq = p.in("ALOCKER_SEQ");
-    const db::InParam extraAmt = p.in("AEXTRA_AMT");
+    const db::InParam sunbulAmt = p.in("ASUNBUL_AMT");
+    const db::InParam sunbulCardNo = p.in("ASUNBUL_CARDNO");
     const db::OutParam paySeq = p.out("APAY_SEQ");
     p.out("AERROR_MSG");
     registry.add(p, [=](db::ProcCall &call) {
@@ -210,9 +214,15 @@ void registerCashReceiptRow(db::ProcRegistry &registry)
         if (amount == 0)
             return call.refuse(cancellation ? QStringLiteral("영수증 취소 발행 금액을 입력해주세요!")
                                             : QStringLiteral("영수증 발행 금액을 입력해주세요!"));
-        const qint64 extra = call.number(extraAmt);
-        if (extra < 0)
-            return call.refuse(QStringLiteral("PR_DZM000_20: AEXTRA_AMT는 0 이상이어야 합니다."));
+        const qint64 sunbul = call.number(sunbulAmt);
+        const QString sunbulCard = call.text(sunbulCardNo).trimmed();
+        if (sunbul < 0 || (sunbul > 0 && cancellation))
+            return call.refuse(QStringLiteral("PR_DZM000_20: 선불카드 금액(%1)은 발행에만 0보다 "
+                                              "크게 보낼 수 있습니다.")
+                                   .arg(sunbul));
+        if (sunbul > 0 && !allDigits(sunbulCard, 16))
+            return call.refuse(
+                QStringLiteral("선불카드가 올바르게 입력되지 않았습니다. 확인바랍니다.!"));
 
         const BillKey bill{date, call.text(upjang).trimmed(), call.text(posNo).trimmed(),
                            call.text(billNo).trimmed()};
@@ -245,12 +255,18 @@ void registerCashReceiptRow(db::ProcRegistry &registry)
                 return call.refuse(QStringLiteral("PR_DZM000_20: 영수증번호 %1은(는) 락카 %2-%3의 "
                                                   "것이 아닙니다.")
                                        .arg(bill.billNo, locker, seq));
-            const qint64 issuable = issuableAmount(db, bill, locker, seq) + extra;
+            CashReceiptLimit limit = cashReceiptLimit(db, bill.saleDate, bill.upjangCode,
+                                                      bill.posNo, bill.billNo);
+            limit.prepaidCard += sunbul;
+            const qint64 issuable = limit.issuable();
             if (amount > issuable)
                 return call.refuse(QStringLiteral("현금 영수증 발행가능한 금액보다 많은 금액을 "
                                                   "입력하였습니다!\r(발행가능금액 %1원, 발행금액 "
                                                   "%2원)")
                                        .arg(won(issuable), won(amount)));
+            if (sunbul > 0)
+                insertTopUp(call, bill.saleDate, locker, call.number(lockerSeq), sunbul,
+                            sunbulCard);
         }
 
         const qint64 seq = drawNextIn(db, QStringLiteral("IA035MS"), QStringLiteral("PAY_SEQ"),
@@ -310,26 +326,7 @@ void registerTopUp(db::ProcRegistry &registry)
         if (!allDigits(number, 16))
             return call.refuse(
                 QStringLiteral("선불카드가 올바르게 입력되지 않았습니다. 확인바랍니다.!"));
-        db::Database &db = call.db();
-        const QString seqText = QString::number(seq);
-        const qint64 no = drawNextIn(db, QStringLiteral("PREPAID_TOPUP"), QStringLiteral("SEQ_NO"),
-                                     {{QStringLiteral("SALE_DATE"), date},
-                                      {QStringLiteral("LOCKER_NO"), locker},
-                                      {QStringLiteral("LOCKER_SEQ"), seqText}});
-        db.exec(QStringLiteral("INSERT INTO PREPAID_TOPUP (SALE_DATE, LOCKER_NO, LOCKER_SEQ, "
-                               "SEQ_NO, BILL_NO, SUNBUL_AMT, SUNBUL_CARDNO, U_EMP_NO, U_IP, "
-                               "U_DATE) VALUES (:SALE_DATE, :LOCKER_NO, :LOCKER_SEQ, :SEQ_NO, "
-                               ":BILL_NO, :SUNBUL_AMT, :SUNBUL_CARDNO, :U_EMP_NO, :U_IP, %1)")
-                    .arg(db.dialect().nowText()),
-                {{QStringLiteral("SALE_DATE"), date},
-                 {QStringLiteral("LOCKER_NO"), locker},
-                 {QStringLiteral("LOCKER_SEQ"), seqText},
-                 {QStringLiteral("SEQ_NO"), QString::number(no)},
-                 {QStringLiteral("BILL_NO"), locker + seqText},
-                 {QStringLiteral("SUNBUL_AMT"), QString::number(value)},
-                 {QStringLiteral("SUNBUL_CARDNO"), maskPersonalText(number)},
-                 {QStringLiteral("U_EMP_NO"), call.empNo()},
-                 {QStringLiteral("U_IP"), call.ip()}});
+        insertTopUp(call, date, locker, seq, value, number);
     });
 }
 
@@ -340,8 +337,9 @@ void registerFigures(db::ProcRegistry &registry)
     const db::InParam upjang = p.in("AUPJANG_CODE");
     const db::InParam posNo = p.in("APOS_NO");
     const db::InParam billNo = p.in("ABILL_NO");
-    const db::InParam lockerNo = p.in("ALOCKER_NO");
-    const db::InParam lockerSeq = p.in("ALOCKER_SEQ");
+    // The visit the key is of (the figures are the key's).
+    p.in("ALOCKER_NO");
+    p.in("ALOCKER_SEQ");
     const db::OutParam issuable = p.out("AISSUABLE_AMT");
     const db::OutParam issued = p.out("AISSUED_AMT");
     const db::OutParam identNo = p.out("AIDENT_NO");
@@ -350,15 +348,54 @@ void registerFigures(db::ProcRegistry &registry)
         db::Database &db = call.db();
         const BillKey bill{call.date(saleDate), call.text(upjang).trimmed(),
                            call.text(posNo).trimmed(), call.text(billNo).trimmed()};
-        call.set(issuable, issuableAmount(db, bill, call.text(lockerNo).trimmed(),
-                                          QString::number(call.number(lockerSeq))));
-        call.set(issued, qMax<qint64>(0, issuedSum(db, bill)));
+        const CashReceiptLimit limit =
+            cashReceiptLimit(db, bill.saleDate, bill.upjangCode, bill.posNo, bill.billNo);
+        call.set(issuable, limit.issuable());
+        call.set(issued, limit.issued());
         call.set(identNo, settingText(db, kIdentKey));
         call.set(prefix, settingText(db, kPrefixKey));
     });
 }
 
 } // namespace
+
+CashReceiptLimit cashReceiptLimit(db::Database &db, const QString &saleDate,
+                                  const QString &upjangCode, const QString &posNo,
+                                  const QString &billNo)
+{
+    const BillKey bill{saleDate, upjangCode, posNo, billNo};
+    const QString prefix = settingText(db, kPrefixKey);
+    const QString ofKey = QStringLiteral("SALE_DATE = :SALE_DATE "
+                                         "AND LOCKER_NO || CAST(LOCKER_SEQ AS TEXT) = :BILL_NO");
+    const QString card = byPrepaidCard(prefix);
+    db::Query q(db);
+    q.setSql(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN PAY_CODE = :CASH AND NOT (%1) "
+                            "THEN PAY_AMT ELSE 0 END), 0), "
+                            "COALESCE(SUM(CASE WHEN PAY_CODE IN (:CASH, :RECODED) AND %1 "
+                            "THEN PAY_AMT ELSE 0 END), 0) FROM ("
+                            "SELECT PAY_CODE, PAY_AMT, REMARKS FROM HA040MS WHERE %2 "
+                            "UNION ALL SELECT PAY_CODE, PAY_AMT, REMARKS FROM HA050MS WHERE %2) T")
+                 .arg(card, ofKey));
+    q.bind(QStringLiteral("SALE_DATE"), saleDate)
+        .bind(QStringLiteral("BILL_NO"), billNo)
+        .bind(QStringLiteral("CASH"), kCashPayCode)
+        .bind(QStringLiteral("RECODED"), kPrepaidCardPayCode);
+    if (!prefix.isEmpty())
+        q.bind(QStringLiteral("PREFIX"), prefix);
+    q.open();
+    CashReceiptLimit limit;
+    if (q.next()) {
+        limit.cash = TextToInt64(q.value(0));
+        limit.prepaidCard = TextToInt64(q.value(1));
+    }
+    limit.prepaidCard += TextToInt64(
+        db.scalar(QStringLiteral("SELECT COALESCE(SUM(SUNBUL_AMT), 0) FROM PREPAID_TOPUP "
+                                 "WHERE SALE_DATE = :SALE_DATE AND BILL_NO = :BILL_NO"),
+                  {{QStringLiteral("SALE_DATE"), saleDate},
+                   {QStringLiteral("BILL_NO"), billNo}}));
+    limit.issuedNet = issuedSum(db, bill);
+    return limit;
+}
 
 void registerCashReceiptProcedures(db::ProcRegistry &registry)
 {

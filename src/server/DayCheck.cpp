@@ -3,6 +3,7 @@
 #include "core/Money.h"
 #include "core/Utils.h"
 #include "server/BillLedger.h"
+#include "server/CashReceipts.h"
 #include "server/Settings.h"
 
 #include <QHash>
@@ -112,45 +113,27 @@ void cardMismatchFindings(db::Database &db, const QString &date, QList<DayFindin
 
 void cashReceiptsOver(db::Database &db, const QString &date, QList<DayFinding> &out)
 {
-    // The visit's cash as the cash-receipt figures count it (CashReceiptProcedures.cpp), the
-    // closing's recoding of prepaid-card lines included: summed per visit once, then held
-    // against the receipts summed per key (locker + sequence).
-    const Params day{{QStringLiteral("SALE_DATE"), date}};
-    QMap<QString, qint64> issued;
+    // Each receipt key of the day held against what its receipts may add up to, by the rule the
+    // receipt rows are written under (CashReceipts.h).
+    QStringList keys;
     eachRow(db,
-            QStringLiteral("SELECT BILL_NO, SUM(AGREE_AMT) FROM IA035MS WHERE SALE_DATE = "
-                           ":SALE_DATE AND UPJANG_CODE = '2001' AND POS_NO = '01' "
-                           "AND SALE_YN = 'Y' GROUP BY BILL_NO"),
-            day, [&](const db::Query &q) {
-                issued.insert(q.value(0).trimmed(), TextToInt64(q.value(1)));
-            });
-    if (issued.isEmpty())
-        return;
-    const QString prefix = settingText(db, QStringLiteral("SUNBUL_CARD_PREFIX"));
-    const QString byCard = QStringLiteral("SUBSTR(COALESCE(REMARKS, ''), 1, %1) = :PREFIX")
-                               .arg(prefix.size());
-    QHash<QString, qint64> cash;
-    eachRow(db,
-            QStringLiteral("SELECT LOCKER_NO, LOCKER_SEQ, SUM(PAY_AMT) FROM ("
-                           "SELECT LOCKER_NO, LOCKER_SEQ, PAY_AMT FROM HA040MS "
-                           "WHERE SALE_DATE = :SALE_DATE AND (PAY_CODE = '110' "
-                           "OR (PAY_CODE = '170' AND %1)) "
-                           "UNION ALL SELECT LOCKER_NO, LOCKER_SEQ, PAY_AMT FROM HA050MS "
-                           "WHERE SALE_DATE = :SALE_DATE AND PAY_CODE = '110' AND NOT (%1)) T "
-                           "GROUP BY LOCKER_NO, LOCKER_SEQ")
-                .arg(byCard),
-            {{QStringLiteral("SALE_DATE"), date}, {QStringLiteral("PREFIX"), prefix}},
-            [&](const db::Query &q) {
-                cash.insert(q.value(0).trimmed() + q.value(1).trimmed(), TextToInt64(q.value(2)));
-            });
-    for (auto it = issued.cbegin(); it != issued.cend(); ++it) {
-        const qint64 paid = cash.value(it.key());
-        if (it.value() <= paid)
+            QStringLiteral("SELECT DISTINCT BILL_NO FROM IA035MS WHERE SALE_DATE = :SALE_DATE "
+                           "AND UPJANG_CODE = '2001' AND POS_NO = '01' AND SALE_YN = 'Y' "
+                           "ORDER BY BILL_NO"),
+            {{QStringLiteral("SALE_DATE"), date}},
+            [&](const db::Query &q) { keys << q.value(0).trimmed(); });
+    for (const QString &key : keys) {
+        const CashReceiptLimit limit = cashReceiptLimit(db, date, QStringLiteral("2001"),
+                                                        QStringLiteral("01"), key);
+        if (limit.issuedNet <= limit.receiptable())
             continue;
-        out.append({DayFinding::Kind::CashReceiptOver, it.key(),
+        out.append({DayFinding::Kind::CashReceiptOver, key,
                     QStringLiteral("영수증번호(락카+순번) %1의 현금영수증 발행액 %2원이 "
-                                   "현금 입금액 %3원보다 많습니다.")
-                        .arg(it.key(), money::format(it.value()), money::format(paid))});
+                                   "발행가능액 %3원(현금 입금액 %4원, 선불카드 결제 %5원의 90%)보다 "
+                                   "많습니다.")
+                        .arg(key, money::format(limit.issuedNet),
+                             money::format(limit.receiptable()), money::format(limit.cash),
+                             money::format(limit.prepaidCard))});
     }
 }
 

@@ -1173,8 +1173,13 @@ void registerReceiptItems(db::ProcRegistry &registry)
         const QString lockerNoPlus = q.value(14);
         q.close();
 
+        // The entry fee holds the outlet sales "1901"/"7901" of a visit with a green fee; they
+        // are items of their own, so only the rest is the green fee.
+        const qint64 outlets = entr > 0 ? std::min(entr, line.at(1) + line.at(2)) : 0;
+        line[1] = std::min(line.at(1), outlets);
+        line[2] = outlets - line.at(1);
         const QList<qint64> green =
-            allocate(greenFeeParts(db, v, payNo, lockerNoPlus), entr);
+            allocate(greenFeeParts(db, v, payNo, lockerNoPlus), entr - outlets);
         const qint64 cartVat = roundedShare(cart, 100, 1100);
         const QList<ReceiptItem> items{
             {QStringLiteral("그린피"), green.value(0), qty},
@@ -1223,12 +1228,12 @@ void registerReceiptItems(db::ProcRegistry &registry)
         qint64 others = 0;
         for (int i = 0; i < line.size(); ++i)
             others += i == 0 ? 0 : line.at(i);
-        const QList<ReceiptItem> summary{{QStringLiteral("그  린  피"), entr},
+        const QList<ReceiptItem> summary{{QStringLiteral("그  린  피"), entr - outlets},
                                          {QStringLiteral("카  트  피"), cart},
                                          {QStringLiteral("대  여  료"), line.at(0)},
                                          {QStringLiteral("기      타"), others}};
         for (const ReceiptItem &item : summary) {
-            if (item.amount <= 0)
+            if (item.amount == 0)   // a negative rental (the card discount) is a line too
                 continue;
             Params row = v.key();
             row.insert(QStringLiteral("ITEM_SEQ"),

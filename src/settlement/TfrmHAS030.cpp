@@ -9,6 +9,7 @@
 #include "framework/controls/MaskEdit.h"
 #include "framework/controls/NumEdit.h"
 #include "receipts/ReceiptPrinting.h"
+#include "server/Settings.h"
 #include "shell/MessageBoxes.h"
 
 #include <QLabel>
@@ -26,6 +27,50 @@ const QString kDeposit = QStringLiteral("예약금이 존재한 팀입니다. �
 const QString kCashPay = QStringLiteral("110");
 const QString kCreditPay = QStringLiteral("170");
 const QString kCardPay = QStringLiteral("120");
+const QString kPrepaidCardName = QStringLiteral("선불카드");
+
+// The visit whose bill holds the payments of a visit: the visit itself, or the paid line of the
+// same settlement its own unpaid line was merged into (LOCKER_NO_PLUS), else its paying locker's
+// when that is such a line.
+std::pair<QString, QString> payerOf(db::Database &db, const QString &date,
+                                    const QString &lockerNo, const QString &lockerSeq)
+{
+    const QHash<QString, QString> visit{{QStringLiteral("SALE_DATE"), date},
+                                        {QStringLiteral("LOCKER_NO"), lockerNo},
+                                        {QStringLiteral("LOCKER_SEQ"), lockerSeq}};
+    db::Query q(db);
+    q.setSql(QStringLiteral(
+        "SELECT P.LOCKER_NO, P.LOCKER_SEQ, COALESCE(P.LOCKER_NO_PLUS, ''), "
+        "COALESCE(V.JIBUL_LOCKER_NO, ''), COALESCE(V.JIBUL_LOCKER_SEQ, 0) FROM HA070MS L "
+        "JOIN HA070MS P ON P.SALE_DATE = L.SALE_DATE AND P.PAY_NO = L.PAY_NO "
+        "AND P.PAY_YN = 'Y' AND NOT (P.LOCKER_NO = L.LOCKER_NO AND P.LOCKER_SEQ = L.LOCKER_SEQ) "
+        "LEFT JOIN HA010MS V ON V.SALE_DATE = L.SALE_DATE AND V.LOCKER_NO = L.LOCKER_NO "
+        "AND V.LOCKER_SEQ = L.LOCKER_SEQ "
+        "WHERE L.SALE_DATE = :SALE_DATE AND L.LOCKER_NO = :LOCKER_NO "
+        "AND L.LOCKER_SEQ = :LOCKER_SEQ AND COALESCE(L.PAY_YN, 'N') <> 'Y' "
+        "ORDER BY P.LOCKER_NO, P.LOCKER_SEQ"));
+    for (auto it = visit.cbegin(); it != visit.cend(); ++it)
+        q.bind(it.key(), it.value());
+    q.open();
+    std::pair<QString, QString> merged;
+    std::pair<QString, QString> paying;
+    while (q.next()) {
+        const std::pair<QString, QString> line{q.value(0).trimmed(), q.value(1).trimmed()};
+        const QStringList plus = q.value(2).split(u',', Qt::SkipEmptyParts);
+        for (const QString &l : plus) {
+            if (l.trimmed() == lockerNo && merged.first.isEmpty())
+                merged = line;
+        }
+        if (q.value(3).trimmed() == line.first && q.value(4).trimmed() == line.second)
+            paying = line;
+    }
+    q.close();
+    if (!merged.first.isEmpty())
+        return merged;
+    if (!paying.first.isEmpty())
+        return paying;
+    return {lockerNo, lockerSeq};
+}
 
 } // namespace
 
@@ -115,13 +160,15 @@ void TfrmHAS030::clearLists()
 }
 
 QList<QStringList> TfrmHAS030::paymentRows(db::Database &db, const QString &date,
-                                           const QString &lockerNo, const QString &lockerSeq)
+                                           const QString &visitLockerNo,
+                                           const QString &visitLockerSeq)
 {
+    const auto [lockerNo, lockerSeq] = payerOf(db, date, visitLockerNo, visitLockerSeq);
     const QString key = lockerNo + lockerSeq;
+    const QString prefix = server::settingText(db, QStringLiteral("SUNBUL_CARD_PREFIX"));
     // The cash receipts still standing: those given and not taken back by a cancellation of
     // the same approval number; none once the bill's receipts net to nothing.
     QStringList approvals;
-    qint64 standing = 0;
     {
         db::Query q(db);
         q.setSql(QStringLiteral(
@@ -140,22 +187,19 @@ QList<QStringList> TfrmHAS030::paymentRows(db::Database &db, const QString &date
         qint64 issued = 0;
         while (q.next()) {
             issued += q.value(1).toLongLong();
-            if (q.value(2) == QLatin1String("Y") && !q.value(0).trimmed().isEmpty()) {
+            if (q.value(2) == QLatin1String("Y") && !q.value(0).trimmed().isEmpty())
                 approvals << q.value(0).trimmed();
-                standing += q.value(1).toLongLong();
-            }
         }
         q.close();
-        if (issued <= 0) {
+        if (issued <= 0)
             approvals.clear();
-            standing = 0;
-        }
     }
     QList<QStringList> rows;
     db::Query q(db);
     q.setSql(QStringLiteral(
         "SELECT P.SALE_DATE, P.UPJANG_CODE, P.BILL_NO, Z.DETAIL_NAME, P.PAY_CODE, P.SALE_AMT, "
-        "FN_ZA010MS_04(C.CARD_NO), C.AGREE_NO FROM IA020MS P "
+        "FN_ZA010MS_04(C.CARD_NO), C.AGREE_NO, COALESCE(P.REMARKS, ''), "
+        "FN_ZA010MS_04(P.REMARKS) FROM IA020MS P "
         "LEFT JOIN ZX010MS Z ON Z.HEAD = :CCH_PAY_CODE AND Z.DETAIL = P.PAY_CODE "
         "LEFT JOIN IA030MS C ON C.SALE_DATE = P.SALE_DATE AND C.UPJANG_CODE = P.UPJANG_CODE "
         "AND C.POS_NO = P.POS_NO AND C.BILL_NO = P.BILL_NO AND C.PAY_SEQ = P.PAY_SEQ "
@@ -169,14 +213,22 @@ QList<QStringList> TfrmHAS030::paymentRows(db::Database &db, const QString &date
         .bind(QStringLiteral("BILL_NO"), key + QString(biz::kBillSettlement));
     q.open();
     while (q.next()) {
-        const QString payCode = q.value(4);
-        const bool cash = payCode == kCashPay || payCode == kCreditPay;
-        QString amount = q.value(5);
-        if (payCode == kCreditPay && standing > 0)
-            amount = QString::number(standing);
-        rows.append({q.value(0), q.value(1), q.value(2), q.value(3), amount,
-                     cash ? QString() : q.value(6),
-                     cash ? approvals.join(QStringLiteral(", ")) : q.value(7)});
+        const QString payCode = q.value(4).trimmed();
+        const bool prepaidCard = (payCode == kCashPay || payCode == kCreditPay)
+                                 && !prefix.isEmpty() && q.value(8).trimmed().startsWith(prefix);
+        const QString receipts = approvals.join(QStringLiteral(", "));
+        if (prepaidCard)
+            rows.append({q.value(0), q.value(1), q.value(2), kPrepaidCardName, q.value(5),
+                         q.value(9), receipts});
+        else if (payCode == kCashPay)
+            rows.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(5), QString(),
+                         receipts});
+        else if (payCode == kCreditPay)   // on account: no card, no cash receipt
+            rows.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(5), QString(),
+                         QString()});
+        else
+            rows.append({q.value(0), q.value(1), q.value(2), q.value(3), q.value(5), q.value(6),
+                         q.value(7)});
     }
     q.close();
     return rows;

@@ -33,9 +33,13 @@ public:
     QStringList lastPrintouts() const { return m_lastPrintouts; }
     QStringList lastPrintFiles() const { return m_lastPrintFiles; }
 
-    // The payments of a bill: kind name, amount, masked card number and approval number per
-    // IA020MS row of the front desk; cash lines carry the standing cash-receipt approvals of
-    // the bill. Throws db::DbError.
+    // The payments of a visit: kind name, amount, masked card number and approval number per
+    // IA020MS row of the front desk, of the visit's own bill or, when its line is not paid and
+    // was merged into another locker's paid line of the same settlement, of that payer's bill.
+    // Cash lines and lines paid by one of the club's prepaid cards ("110"/"170" whose remarks
+    // start with SUNBUL_CARD_PREFIX, shown as "선불카드" with the card number masked) carry the
+    // standing cash-receipt approvals of the bill; credit on account ("170" otherwise) carries
+    // none. Throws db::DbError.
     static QList<QStringList> paymentRows(db::Database &db, const QString &date,
                                           const QString &lockerNo, const QString &lockerSeq);
 

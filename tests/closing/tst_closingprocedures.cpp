@@ -333,8 +333,8 @@ void TestClosingProcedures::recoding()
     QCOMPARE(snapshot(), once);
 }
 
-// What a visit may still get cash receipts for is the same before and after the update: a
-// prepaid line paid by a prepaid card counts as cash, a settlement line so paid does not.
+// What a visit may still get cash receipts for is the same before and after the update: the
+// lines paid by a prepaid card, prepaid or settlement, count at 90% whether "110" or "170".
 void TestClosingProcedures::recodingKeepsCashReceiptFigures()
 {
     QList<Player> team{{"101"}};
@@ -357,7 +357,7 @@ void TestClosingProcedures::recodingKeepsCashReceiptFigures()
         return proc.param("AISSUABLE_AMT");
     };
     const QString before = issuable();
-    QCOMPARE(before, QStringLiteral("100000"));
+    QCOMPARE(before, QStringLiteral("108000"));   // 90% of 100,000 + 20,000
     QCOMPARE(recode(m_db), QString());
     QCOMPARE(one("SELECT COUNT(*) FROM HA040MS WHERE PAY_CODE = '170'"), QStringLiteral("1"));
     QCOMPARE(one("SELECT COUNT(*) FROM HA050MS WHERE PAY_CODE = '170'"), QStringLiteral("1"));

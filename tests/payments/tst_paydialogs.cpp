@@ -106,12 +106,17 @@ private slots:
     void closeBoxOnlyThroughButtons();
     void creditNeedsCreditMember_data();
     void creditNeedsCreditMember();
+    void prepaidOffersWhatItPosts();
 
     void settlementSave_data();
     void settlementSave();
     void failedSaveLeavesNothing_data();
     void failedSaveLeavesNothing();
     void prepaidSave();
+    void noAcceptedTenderLost_data();
+    void noAcceptedTenderLost();
+    void prepaidRefusesWhatItDoesNotPost_data();
+    void prepaidRefusesWhatItDoesNotPost();
     void cardRowSurvivesFailedSave();
 
 private:
@@ -401,16 +406,74 @@ void TestPayDialogs::creditNeedsCreditMember()
     m_db.insert("KB010MS", {{"MEMBER_NO", "M000000001"}, {"MEMBER_NAME", QStringLiteral("회원")},
                             {"DATE_TO", m_db.serverDay(daysValid)}, {"TRUST_YN", trustYn}});
     TfrmHZH120 *dlg = settlement(80000);
+    QVERIFY(QTest::qWaitForWindowActive(dlg));
     dlg->MemberNo = memberNo;
     TfamHZF000 *f = dlg->famIpgum;
-    for (QWidget *chooser : {static_cast<QWidget *>(f->sbtCredit),
-                             static_cast<QWidget *>(f->edtCredit)}) {
+    const QStringList once = message.isEmpty() ? QStringList() : QStringList{message};
+    // Every way of choosing Credit, by the mouse and by the keys.
+    const std::pair<const char *, std::function<void()>> ways[] = {
+        {"click on the button", [f] { QTest::mouseClick(f->sbtCredit, Qt::LeftButton); }},
+        {"click on the selector", [f] { QTest::mouseClick(f->edtCredit, Qt::LeftButton); }},
+        {"Up from Cash", [f] { QTest::keyClick(f->edtCash, Qt::Key_Up); }},
+        {"Down from the certificates",
+         [f] {
+             f->selectTender(TfamHZF000::Tiket);
+             MessageSeam::clear();
+             f->edtTiket->setFocus();
+             QTest::keyClick(f->edtTiket, Qt::Key_Down);
+         }},
+        {"Tab onto the selector, then Enter",
+         [f, &message] {
+             f->edtCredit->setFocus();   // as Tab reaches it: nothing asked, nothing shown
+             QCOMPARE(messagesShown(), QStringList());
+             if (!message.isEmpty())
+                 QVERIFY(f->stkDetail->currentWidget() != f->panCreditDetail);
+             QTest::keyClick(f->edtCredit, Qt::Key_Return);
+         }},
+    };
+    for (const auto &[way, choose] : ways) {
         f->selectTender(TfamHZF000::Cash);
+        f->edtCash->setFocus();
         MessageSeam::clear();
-        QTest::mouseClick(chooser, Qt::LeftButton);
-        QCOMPARE(messagesShown(), message.isEmpty() ? QStringList() : QStringList{message});
-        QCOMPARE(f->stkDetail->currentWidget() == f->panCreditDetail, message.isEmpty());
+        choose();
+        QVERIFY2(messagesShown() == once, way);
+        QVERIFY2((f->stkDetail->currentWidget() == f->panCreditDetail) == message.isEmpty(), way);
+        if (!message.isEmpty())
+            QVERIFY2(QApplication::focusWidget() == f->wneCashAmt, way);
     }
+
+    // OK asks again, however the amount came in.
+    f->wneCreditAmt->setValue(80000);
+    MessageSeam::clear();
+    QTest::mouseClick(dlg->bbtOK, Qt::LeftButton);
+    QCOMPARE(messagesShown(), once);
+    QCOMPARE(dlg->isVisible(), !message.isEmpty());
+}
+
+// The prepaid dialog offers cash, card and card approved elsewhere only: the other rows are
+// not shown and neither the keys nor a host's choice reach them.
+void TestPayDialogs::prepaidOffersWhatItPosts()
+{
+    TfrmHZH090 *dlg = prepaid(80000);
+    QVERIFY(QTest::qWaitForWindowActive(dlg));
+    TfamHZF000 *f = dlg->famIpgum;
+    for (int t = 0; t < TfamHZF000::TenderCount; ++t) {
+        const auto tender = TfamHZF000::Tender(t);
+        const bool offered = t <= TfamHZF000::EasyCheck;
+        QCOMPARE(f->tenderOffered(tender), offered);
+        QCOMPARE(f->selector(tender)->isVisible(), offered);
+        QCOMPARE(f->speedButton(tender)->isVisible(), offered);
+        QCOMPARE(f->amountLabel(tender)->isVisible(), offered);
+    }
+    // Up from Cash wraps to the last tender offered, Down from it back to Cash.
+    f->edtCash->setFocus();
+    QTest::keyClick(f->edtCash, Qt::Key_Up);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->edtEasyCheck));
+    QTest::keyClick(f->edtEasyCheck, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->edtCash));
+    f->selectTender(TfamHZF000::Credit);
+    QCOMPARE(f->stkDetail->currentWidget(), static_cast<QWidget *>(f->panCashDetail));
+    QCOMPARE(messagesShown(), QStringList());
 }
 
 // --- Saves
@@ -563,6 +626,133 @@ void TestPayDialogs::prepaidSave()
     QCOMPARE(one("SELECT PAY_CODE || ':' || PAY_AMT FROM HA040MS"), QStringLiteral("110:90000"));
     QCOMPARE(count("IA020MS"), 1);
     QCOMPARE(booksFault("HA060MS", "HA040MS"), QString());
+}
+
+// Whatever the dialog takes is posted, line by line, and the books balance.
+void TestPayDialogs::noAcceptedTenderLost_data()
+{
+    QTest::addColumn<bool>("settlementDialog");
+    QTest::addColumn<QStringList>("taken");     // tender:amount
+    QTest::addColumn<QStringList>("tenders");   // code:amount:remarks in posting order
+
+    QTest::newRow("prepaid: cash, card, card approved elsewhere")
+        << false << QStringList{"cash:50000", "card:30000", "easy:10000"}
+        << QStringList{"110:50000:", "120:30000:", "120:10000:이지체크"};
+    QTest::newRow("prepaid: prepaid card and cash")
+        << false << QStringList{"sunbul:7000", "sunbulcash:83000"}
+        << QStringList{"110:7000:" + kPrepaidCard, "110:83000:"};
+    QTest::newRow("settlement: cash, card elsewhere, credit")
+        << true << QStringList{"cash:30000", "easy:10000", "credit:50000"}
+        << QStringList{"110:30000:", "120:10000:이지체크", "170:50000:"};
+}
+
+void TestPayDialogs::noAcceptedTenderLost()
+{
+    QFETCH(bool, settlementDialog);
+    QFETCH(QStringList, taken);
+    QFETCH(QStringList, tenders);
+
+    const QString member = QStringLiteral("M000000001");
+    m_db.insert("KB010MS", {{"MEMBER_NO", member}, {"MEMBER_NAME", QStringLiteral("회원")},
+                            {"DATE_TO", m_db.serverDay(30)}, {"TRUST_YN", "Y"}});
+    const qint64 due = 90000;
+    TPaymentDialog *dlg = settlementDialog ? static_cast<TPaymentDialog *>(settlement(due))
+                                           : prepaid(due);
+    dlg->MemberNo = member;
+    QVERIFY(QTest::qWaitForWindowActive(dlg));
+    TfamHZF000 *f = dlg->famIpgum;
+    for (const QString &t : taken) {
+        const QString kind = t.section(u':', 0, 0);
+        const qint64 amount = t.section(u':', 1).toLongLong();
+        if (kind == QLatin1String("cash")) {
+            f->wneCashAmt->setValue(amount);
+        } else if (kind == QLatin1String("card")) {
+            approveCard(f, amount);
+        } else if (kind == QLatin1String("easy")) {
+            QStringList row(TfamHZF000::CardColumnCount);
+            row[TfamHZF000::colCardNo] = QStringLiteral("941012");
+            row[TfamHZF000::colSaleAmt] = QString::number(amount);
+            row[TfamHZF000::colAgreeNo] = QStringLiteral("12345678");
+            row[TfamHZF000::colSaleYN] = QStringLiteral("Y");
+            row[TfamHZF000::colAgreeYN] = QStringLiteral("Y");
+            row[TfamHZF000::colAgreeDate] = kDay;
+            row[TfamHZF000::colNormalAgreeYN] = QStringLiteral("N");
+            f->rgrEasyCheck->appendRow(row);
+            f->rgrEasyCheck->calcFooters();
+        } else if (kind == QLatin1String("sunbul")) {
+            f->chkSunbulCardNo->setChecked(true);
+            f->edtSunbulCardNo->setText(kPrepaidCard);
+            f->wneSunbulAmt->setValue(amount);
+        } else if (kind == QLatin1String("sunbulcash")) {
+            f->wneSunbulCashAmt->setValue(amount);
+        } else if (kind == QLatin1String("credit")) {
+            f->selectTender(TfamHZF000::Credit);
+            QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->wneCreditAmt));
+            QTest::keyClicks(f->wneCreditAmt, QString::number(amount));
+        }
+    }
+    QCOMPARE(f->payNoAmt(), qint64(0));
+    QTest::mouseClick(dlg->bbtOK, Qt::LeftButton);
+    QCOMPARE(messagesShown(), QStringList());
+    QCOMPARE(dlg->result(), int(QDialog::Accepted));
+
+    const QString lines = settlementDialog ? QStringLiteral("HA070MS") : QStringLiteral("HA060MS");
+    const QString tenderTable =
+        settlementDialog ? QStringLiteral("HA050MS") : QStringLiteral("HA040MS");
+    bool saved = false;
+    if (settlementDialog) {
+        TPaymentDialog::Rows rows{settleRow("101", due)};
+        saved = static_cast<TfrmHZH120 *>(dlg)->Save(rows, 0);
+    } else {
+        TPaymentDialog::Rows rows{prepayRow("101", due)};
+        saved = static_cast<TfrmHZH090 *>(dlg)->Save(rows, 0);
+    }
+    QVERIFY2(saved, qPrintable(messagesShown().join(u'|')));
+    QStringList posted;
+    db::Query q(m_db.db());
+    q.setSql("SELECT PAY_CODE, PAY_AMT, REMARKS FROM " + tenderTable + " ORDER BY SEQ_NO");
+    q.open();
+    while (q.next())
+        posted << QStringLiteral("%1:%2:%3").arg(q.value(0), q.value(1), q.value(2).trimmed());
+    QCOMPARE(posted, tenders);
+    QCOMPARE(count("IA020MS"), tenders.size());
+    QCOMPARE(booksFault(lines, tenderTable), QString());
+}
+
+// An amount on a tender the prepaid dialog does not post (set as a host or a stray key might)
+// is refused at OK, and a save called all the same writes nothing.
+void TestPayDialogs::prepaidRefusesWhatItDoesNotPost_data()
+{
+    QTest::addColumn<int>("tender");
+    QTest::newRow("room") << int(TfamHZF000::Room);
+    QTest::newRow("group") << int(TfamHZF000::Event);
+    QTest::newRow("certificate") << int(TfamHZF000::Tiket);
+    QTest::newRow("credit") << int(TfamHZF000::Credit);
+}
+
+void TestPayDialogs::prepaidRefusesWhatItDoesNotPost()
+{
+    QFETCH(int, tender);
+    TfrmHZH090 *dlg = prepaid(90000);
+    TfamHZF000 *f = dlg->famIpgum;
+    f->wneCashAmt->setValue(60000);
+    f->amountLabel(TfamHZF000::Tender(tender))->setValue(30000);
+    QCOMPARE(f->payNoAmt(), qint64(0));
+    QTest::mouseClick(dlg->bbtOK, Qt::LeftButton);
+    const QStringList shown = messagesShown();
+    QCOMPARE(shown.size(), 1);
+    QVERIFY2(shown.first().contains(f->selector(TfamHZF000::Tender(tender))->text())
+                 && shown.first().contains(QStringLiteral("받을 수 없습니다")),
+             qPrintable(shown.first()));
+    QVERIFY(dlg->isVisible());
+
+    MessageSeam::clear();
+    TPaymentDialog::Rows rows{prepayRow("101", 90000)};
+    QVERIFY(!dlg->Save(rows, 0));
+    QCOMPARE(messagesShown().size(), 1);
+    QVERIFY(messagesShown().first().startsWith(kSaveError));
+    for (const char *table : {"HA060MS", "HA040MS", "IA020MS"})
+        QCOMPARE(count(QLatin1String(table)), 0);
 }
 
 void TestPayDialogs::cardRowSurvivesFailedSave()

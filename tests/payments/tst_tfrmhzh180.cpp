@@ -364,16 +364,19 @@ void TestTfrmHZH180::amountsOnShow_data()
     QTest::addColumn<qint64>("issuedBefore");
     QTest::addColumn<qint64>("issueAmount");
     QTest::addColumn<qint64>("cancelAmount");
-    QTest::newRow("33,000 paid, nothing issued") << "" << "" << "" << qint64(0) << qint64(33000)
-                                                 << qint64(0);
-    QTest::newRow("20,000 issued before") << "" << "" << "" << qint64(20000) << qint64(13000)
+    // The bill: 33,000 cash and 20,000 by a prepaid card (90% of it may carry a receipt).
+    QTest::newRow("nothing issued: 33,000 + 18,000") << "" << "" << "" << qint64(0)
+                                                     << qint64(51000) << qint64(0);
+    QTest::newRow("20,000 issued before") << "" << "" << "" << qint64(20000) << qint64(31000)
                                           << qint64(20000);
     QTest::newRow("mode R: the caller's cash") << "R" << "" << "" << qint64(0) << qint64(30000)
                                                << qint64(0);
     QTest::newRow("mode R, 50,000 by prepaid card") << "R" << "1642751234567890" << "50000"
                                                     << qint64(0) << qint64(45000) << qint64(0);
     QTest::newRow("mode R, prepaid amount 0: issuable kept")
-        << "R" << "1642751234567890" << "0" << qint64(0) << qint64(33000) << qint64(0);
+        << "R" << "1642751234567890" << "0" << qint64(0) << qint64(51000) << qint64(0);
+    QTest::newRow("mode R, most issued before: what is left")
+        << "R" << "" << "" << qint64(40000) << qint64(11000) << qint64(40000);
 }
 
 void TestTfrmHZH180::amountsOnShow()
@@ -412,29 +415,34 @@ void TestTfrmHZH180::amountsOnShow()
 
 void TestTfrmHZH180::badInputSendsNothing_data()
 {
+    QTest::addColumn<QString>("mode");
     QTest::addColumn<bool>("cancelTab");
     QTest::addColumn<QString>("ident");
     QTest::addColumn<qint64>("amount");
     QTest::addColumn<QString>("sunbulCard");
     QTest::addColumn<QString>("message");
     QTest::newRow("34,000 of 33,000")
-        << false << kPhone << qint64(34000) << ""
+        << "" << false << kPhone << qint64(34000) << ""
         << "현금 영수증 발행가능한 금액보다 많은 금액을 입력하였습니다!";
-    QTest::newRow("no amount") << false << kPhone << qint64(0) << ""
+    QTest::newRow("no amount") << "" << false << kPhone << qint64(0) << ""
                                << "영수증 발행 금액을 입력해주세요!";
-    QTest::newRow("letters in the number") << false << "0101234567a" << qint64(1000) << ""
+    QTest::newRow("letters in the number") << "" << false << "0101234567a" << qint64(1000) << ""
                                            << "숫자만";
-    QTest::newRow("number too short") << false << "0101234" << qint64(1000) << "" << "자릿수";
+    QTest::newRow("number too short") << "" << false << "0101234" << qint64(1000) << "" << "자릿수";
     QTest::newRow("prepaid number of 15 digits")
-        << false << kPhone << qint64(1000) << "164275123456789"
+        << "" << false << kPhone << qint64(1000) << "164275123456789"
         << "선불카드가 올바르게 입력되지 않았습니다. 확인바랍니다.!";
     QTest::newRow("cancellation with nothing issued")
-        << true << kPhone << qint64(1000) << ""
+        << "" << true << kPhone << qint64(1000) << ""
         << "기 발행 영수증 금액보다 많은 금액을 취소할수 없습니다!";
+    QTest::newRow("mode R: 900,000 on 33,000 of cash")
+        << "R" << false << kPhone << qint64(900000) << ""
+        << "현금 영수증 발행가능한 금액보다 많은 금액을 입력하였습니다!";
 }
 
 void TestTfrmHZH180::badInputSendsNothing()
 {
+    QFETCH(QString, mode);
     QFETCH(bool, cancelTab);
     QFETCH(QString, ident);
     QFETCH(qint64, amount);
@@ -442,7 +450,8 @@ void TestTfrmHZH180::badInputSendsNothing()
     QFETCH(QString, message);
     cash(33000);
     TfrmHZH180 dialog;
-    open(dialog, cancelTab);
+    dialog.CashAmt = QStringLiteral("33000");
+    open(dialog, cancelTab, mode);
     if (!sunbulCard.isEmpty()) {
         dialog.chk_SunbulChk->setChecked(true);
         dialog.edtSunbulAmt->setValue(1000);
@@ -685,10 +694,11 @@ void TestTfrmHZH180::prepaidTopUpStoredMasked()
     click(dialog, QStringLiteral("bbt_Agree_OK"));
     QCOMPARE(shown(QStringLiteral("error")), QStringList());
     QCOMPARE(rows(), QStringList{"Y|45000|" + kPhone});
-    QCOMPARE(m_db.db().scalar(QStringLiteral("SELECT BILL_NO || '|' || SUNBUL_AMT || '|' || "
-                                             "SUNBUL_CARDNO || '|' || U_EMP_NO "
-                                             "FROM PREPAID_TOPUP")),
-             QStringLiteral("1011|50000|164275123456****|1001"));
+    // Recorded with the receipt, under the business date.
+    QCOMPARE(m_db.db().scalar(QStringLiteral("SELECT SALE_DATE || '|' || BILL_NO || '|' || "
+                                             "SUNBUL_AMT || '|' || SUNBUL_CARDNO || '|' || "
+                                             "U_EMP_NO FROM PREPAID_TOPUP")),
+             kDay + QStringLiteral("|1011|50000|164275123456****|1001"));
 }
 
 void TestTfrmHZH180::keysInTheIssueTab()

@@ -1,6 +1,7 @@
 #include "ReceiptFixture.h"
 
 #include "core/Globals.h"
+#include "core/Procedures.h"
 #include "receipts/ListReports.h"
 #include "receipts/ReceiptForms.h"
 #include "receipts/ReceiptPrinting.h"
@@ -59,6 +60,8 @@ private Q_SLOTS:
     void prepaidTwoCardsFourPages();
     void receiptLines_data();
     void receiptLines();
+    void itemsAddUpToTheLine_data();
+    void itemsAddUpToTheLine();
     void cashReceipt_data();
     void cashReceipt();
     void cashReceiptWithoutRow();
@@ -259,6 +262,144 @@ void TestReceipts::receiptLines()
     receipt->setParam("PAY_NO", "7");
     QVERIFY2(receipt->prepare(), qPrintable(receipt->lastError()));
     QCOMPARE(linesOf(*receipt), expected);
+}
+
+// A paid line whose receipt items are made by the server (PR_HAI030_05) prints items that add
+// up to the line to the won, on the receipt and on the summary receipt, read back from the PDF:
+// outlet sales "1901"/"7901" inside the entry fee, the card discount as a negative rental, and
+// lockers merged into the line.
+void TestReceipts::itemsAddUpToTheLine_data()
+{
+    QTest::addColumn<qint64>("etcSale");      // "1901" in the entry fee
+    QTest::addColumn<qint64>("virtualEntr");  // "7901" in the entry fee
+    QTest::addColumn<qint64>("rent");         // the card discount below 0
+    QTest::addColumn<int>("merged");          // lockers merged into the line
+    QTest::newRow("green fee and cart only") << qint64(0) << qint64(0) << qint64(0) << 0;
+    QTest::newRow("outlet sales in the entry fee") << qint64(7000) << qint64(5000) << qint64(0)
+                                                   << 0;
+    QTest::newRow("card discount") << qint64(0) << qint64(0) << qint64(-8000) << 0;
+    QTest::newRow("two lockers merged, outlets and discount")
+        << qint64(7000) << qint64(5000) << qint64(-8000) << 2;
+}
+
+void TestReceipts::itemsAddUpToTheLine()
+{
+    QFETCH(qint64, etcSale);
+    QFETCH(qint64, virtualEntr);
+    QFETCH(qint64, rent);
+    QFETCH(int, merged);
+    CommonTestDb &db = m_fx.db();
+    db.db().exec(QStringLiteral("DELETE FROM HA010MS WHERE LOCKER_NO LIKE '3%'"));
+    for (const char *t : {"HA020MS", "HA070MS", "HA100MS", "HA101MS", "HA050MS"})
+        db.db().exec(QStringLiteral("DELETE FROM %1 WHERE LOCKER_NO LIKE '3%'")
+                         .arg(QLatin1String(t)));
+    // Each visit: green fee 110,001 (taxes that do not divide evenly), cart 20,000.
+    QStringList lockers{QStringLiteral("301")};
+    for (int i = 0; i < merged; ++i)
+        lockers << QString::number(302 + i);
+    for (const QString &locker : lockers) {
+        db.insert("HA010MS", {{"SALE_DATE", kDay}, {"LOCKER_NO", locker}, {"LOCKER_SEQ", "1"},
+                              {"COME_COURSE", "OC"}, {"COME_TIME", "0900"},
+                              {"COME_NAME", QStringLiteral("손님") + locker},
+                              {"CHARGE_GUBUN", "00"}, {"PAY_YN", "Y"}});
+        db.insert("HA020MS", {{"SALE_DATE", kDay}, {"LOCKER_NO", locker}, {"LOCKER_SEQ", "1"},
+                              {"SEQ_NO", "1"}, {"MENU_GUBUN", "21"}, {"SALE_QTY", "1"},
+                              {"SALE_AMT", "110001"}, {"PREPAY_GUBUN", "D"},
+                              {"NET_AMT", "80001"}, {"VAT_AMT", "10000"},
+                              {"EXCISE_AMT", "12000"}, {"EDU_AMT", "3600"},
+                              {"VILLAGE_AMT", "3600"}, {"SPORTS_AMT", "800"}});
+    }
+    const qint64 heads = lockers.size();
+    const qint64 entr = 110001 * heads + etcSale + virtualEntr;
+    const qint64 cart = 20000 * heads;
+    const qint64 lounge = 13000;
+    const qint64 total = entr + cart + rent + lounge;
+    const QString payNo = QStringLiteral("901");
+    for (const QString &locker : lockers) {
+        const bool payer = locker == lockers.first();
+        const auto amount = [payer](qint64 v) { return QString::number(payer ? v : 0); };
+        db.insert("HA070MS",
+                  {{"SALE_DATE", kDay}, {"LOCKER_NO", locker}, {"LOCKER_SEQ", "1"},
+                   {"COME_NAME", QStringLiteral("손님") + locker}, {"PAY_NO", payNo},
+                   {"SALE_QTY", amount(heads)}, {"PAY_ENTR_AMT", amount(entr)},
+                   {"PAY_CART_AMT", amount(cart)}, {"PAY_RENT_AMT", amount(rent)},
+                   {"PAY_HUBL_AMT", amount(lounge)}, {"LOUNGE_AMT", amount(lounge)},
+                   {"ETCSALE_FEE", amount(etcSale)}, {"VIRTUALENTR_FEE", amount(virtualEntr)},
+                   {"PAY_TOT_AMT", amount(total)}, {"SALE_TOT_AMT", amount(total)},
+                   {"PAY_YN", payer ? "Y" : "N"},
+                   {"LOCKER_NO_PLUS", payer ? lockers.mid(1).join(u',') : QString()}});
+    }
+    db.insert("HA050MS", {{"SALE_DATE", kDay}, {"LOCKER_NO", "301"}, {"LOCKER_SEQ", "1"},
+                          {"SEQ_NO", "1"}, {"PAY_CODE", "110"},
+                          {"PAY_AMT", QString::number(total)}});
+    {
+        db::Transaction tx(db.db());
+        db::StoredProc items(db.db());
+        items.setName(QStringLiteral("PR_HAI030_05"));
+        for (const db::ProcParam &p : items.params())
+            items.setParam(p.name, QStringLiteral("0"));
+        items.setParam(QStringLiteral("ASALE_DATE"), kDay);
+        items.setParam(QStringLiteral("ALOCKER_NO"), QStringLiteral("301"));
+        items.setParam(QStringLiteral("ALOCKER_SEQ"), QStringLiteral("1"));
+        items.setParam(QStringLiteral("AU_EMP_NO"), QStringLiteral("1001"));
+        items.setParam(QStringLiteral("AU_IP"), QStringLiteral("10.0.0.5"));
+        items.exec();
+        QVERIFY2(!items.failed(), qPrintable(items.errorText()));
+        tx.commit();
+    }
+
+    // The settlement receipt: the usage items make its 합계, with the other businesses'
+    // items its 청구금액, and that is the line.
+    TfrmHAP030 receipt;
+    receipt.setParam("SALE_DATE", kDay);
+    receipt.setParam("LOCKER_NO", "301");
+    receipt.setParam("LOCKER_SEQ", "1");
+    QVERIFY2(receipt.prepare(), qPrintable(receipt.lastError()));
+    qint64 usage = 0;
+    qint64 billed = 0;
+    QString section;
+    for (const QStringList &row : receipt.rows().rows) {
+        const QString name = row.value(0);
+        const qint64 amount = row.value(3).remove(u',').toLongLong();
+        if (name.startsWith(u'['))
+            section = name;
+        else if (name == QStringLiteral("합계"))
+            QCOMPARE(amount, usage);
+        else if (name == QStringLiteral("청구금액"))
+            billed = amount;
+        else if (section.isEmpty())
+            usage += amount;
+        else if (billed == 0 && section.contains(QStringLiteral("타업장")))
+            usage += amount;
+    }
+    QVERIFY2(billed == total && usage == total, qPrintable(linesOf(receipt).join(u'\n')));
+
+    // Printed: the same figures on the PDFs, the summary receipt's lines adding up as well.
+    const ReceiptRun run = PrintSettlementReceipts(kDay, QStringLiteral("손님301"),
+                                                   QStringLiteral("1"), QStringLiteral("301"),
+                                                   QStringLiteral("09:00"),
+                                                   QStringLiteral("OUT코스"), true, true);
+    QVERIFY2(run.ok(), qPrintable(run.error));
+    QCOMPARE(formsOf(run), QStringList{"HAR032/고객용"});
+    const QString summary = pdfText(run.printouts.first().file);
+    static const QRegularExpression line(QStringLiteral("([^:\\n]+?)\\s*:\\s*(-?[\\d,]+)원"),
+                                         QRegularExpression::UseUnicodePropertiesOption);
+    qint64 summed = 0;
+    qint64 paid = 0;
+    QStringList names;
+    for (auto it = line.globalMatch(summary); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        const QString name = m.captured(1).simplified();
+        const qint64 amount = m.captured(2).remove(u',').toLongLong();
+        if (name == QStringLiteral("결제금액"))
+            paid = amount;
+        else if (paid == 0)
+            summed += amount, names << name;
+    }
+    QVERIFY2(summed == total, qPrintable(summary));
+    QCOMPARE(paid, total);
+    if (rent != 0)
+        QVERIFY2(summary.contains(receiptAmount(rent) + QStringLiteral("원")), qPrintable(summary));
 }
 
 void TestReceipts::cashReceipt_data()

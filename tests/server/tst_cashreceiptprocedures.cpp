@@ -1,5 +1,6 @@
 #include "core/Db.h"
 #include "core/Procedures.h"
+#include "server/DayCheck.h"
 #include "server/Server.h"
 #include "support/TestDb.h"
 
@@ -13,10 +14,11 @@
 #include <string>
 
 // The cash-receipt ledger PR_DZM000_20: issues numbered per bill and bounded by what the bill
-// may still issue, cancellations stored negative so the issued sum nets to what stands, the
-// refusals (nothing written), a row sent twice; the figures of PR_HZH180_02 with the club's
-// settings; the prepaid top-ups of PR_HZH180_01; and two workstation processes issuing for one
-// bill at the same moment.
+// may still issue from what is committed, cancellations stored negative so the issued sum nets
+// to what stands, the refusals (nothing written), a row sent twice, a prepaid-card payment
+// recorded with its receipt; the figures of PR_HZH180_02 with the club's settings, and the day
+// check holding the same rule; the prepaid top-ups of PR_HZH180_01; and two workstation
+// processes issuing for one bill at the same moment.
 //
 // The test program doubles as such a workstation: started with "--cash-desk" it opens the
 // database, says READY, waits for GO on its input, sends one issue and prints the answer.
@@ -51,7 +53,8 @@ Params receipt(bool issue, const QString &agreeNo, qint64 amount,
             {"AU_IP", "10.0.0.7"},
             {"ALOCKER_NO", locker},
             {"ALOCKER_SEQ", kSeq},
-            {"AEXTRA_AMT", ""}};
+            {"ASUNBUL_AMT", ""},
+            {"ASUNBUL_CARDNO", ""}};
 }
 
 Params with(Params p, const QString &name, const QString &value)
@@ -153,9 +156,13 @@ private slots:
     void refusedWritesNothing();
     void sentTwiceWritesOnce_data();
     void sentTwiceWritesOnce();
+    void prepaidCardRecordedWithItsReceipt();
+    void dayCheckHoldsTheSameRule_data();
+    void dayCheckHoldsTheSameRule();
     void topUpStoredMasked();
     void topUpRefused_data();
     void topUpRefused();
+    void twoProcessesIssueForOneBill_data();
     void twoProcessesIssueForOneBill();
 
 private:
@@ -230,17 +237,32 @@ void TestCashReceiptProcedures::figures_data()
     QTest::newRow("prepaid and settlement cash, card ignored")
         << QStringList{"HA040MS|110|3000|", "HA050MS|110|30000|", "HA050MS|120|50000|"}
         << QStringList() << "33000" << "0" << "0100001234";
-    QTest::newRow("prepaid-card cash gives no receipt")
+    QTest::newRow("prepaid-card cash gives a receipt for 90% of it")
         << QStringList{"HA050MS|110|30000|", "HA050MS|110|20000|" + kPrepaidCard}
-        << QStringList() << "30000" << "0" << "0100001234";
-    QTest::newRow("another prefix set: that card's cash is out, this one counts")
+        << QStringList() << "48000" << "0" << "0100001234";
+    QTest::newRow("recoded by the closing: the same figure")
+        << QStringList{"HA050MS|110|30000|", "HA050MS|170|20000|" + kPrepaidCard}
+        << QStringList() << "48000" << "0" << "0100001234";
+    QTest::newRow("prepaid bill by prepaid card, before and after the recoding")
+        << QStringList{"HA040MS|110|10000|" + kPrepaidCard, "HA040MS|170|10001|" + kPrepaidCard}
+        << QStringList() << "18000" << "0" << "0100001234";
+    QTest::newRow("credit on account gives no receipt")
+        << QStringList{"HA050MS|110|30000|", "HA050MS|170|20000|"} << QStringList() << "30000"
+        << "0" << "0100001234";
+    QTest::newRow("prepaid-card amount recorded with a receipt")
+        << QStringList{"HA050MS|110|1000|", "PREPAID_TOPUP|50000"} << QStringList() << "46000"
+        << "0" << "0100001234";
+    QTest::newRow("another prefix set: that card at 90%, this one is cash")
         << QStringList{"HA050MS|110|30000|", "HA050MS|110|20000|" + kPrepaidCard,
                        "HA050MS|110|5000|9999990000000001"}
-        << QStringList{"SUNBUL_CARD_PREFIX=999999"} << "50000" << "0" << "0100001234";
+        << QStringList{"SUNBUL_CARD_PREFIX=999999"} << "54500" << "0" << "0100001234";
     QTest::newRow("settings not well formed: the defaults")
         << QStringList{"HA050MS|110|30000|", "HA050MS|110|20000|" + kPrepaidCard}
         << QStringList{"SUNBUL_CARD_PREFIX=16427", "CASH_RECEIPT_IDENT_NO=01000O1234"}
-        << "30000" << "0" << "0100001234";
+        << "48000" << "0" << "0100001234";
+    QTest::newRow("another visit's lines stay out")
+        << QStringList{"HA050MS|110|30000|", "OTHER|110|70000|"} << QStringList() << "30000"
+        << "0" << "0100001234";
     QTest::newRow("another identification number")
         << QStringList() << QStringList{"CASH_RECEIPT_IDENT_NO=0101231234"} << "0" << "0"
         << "0101231234";
@@ -266,7 +288,16 @@ void TestCashReceiptProcedures::figures()
     int seq = 0;
     for (const QString &line : lines) {
         const QStringList f = line.split(QLatin1Char('|'));
-        if (f[0] == QLatin1String("IA035MS")) {
+        if (f[0] == QLatin1String("PREPAID_TOPUP")) {
+            m_db.exec(QStringLiteral("INSERT INTO PREPAID_TOPUP (SALE_DATE, LOCKER_NO, "
+                                     "LOCKER_SEQ, SEQ_NO, BILL_NO, SUNBUL_AMT, SUNBUL_CARDNO) "
+                                     "VALUES (:D, :L, 1, :N, :B, :A, '164275123456****')"),
+                      {{"D", kDay}, {"L", kLocker}, {"N", QString::number(++seq)},
+                       {"B", kBill}, {"A", f[1]}});
+        } else if (f[0] == QLatin1String("OTHER")) {
+            payLine(m_db, QStringLiteral("HA050MS"), ++seq, f[1], f[2].toLongLong(), f[3],
+                    QStringLiteral("102"));
+        } else if (f[0] == QLatin1String("IA035MS")) {
             m_db.exec(QStringLiteral("INSERT INTO IA035MS (SALE_DATE, UPJANG_CODE, POS_NO, "
                                      "BILL_NO, PAY_SEQ, SALE_YN, AGREE_YN, AGREE_AMT, AGREE_NO) "
                                      "VALUES (:D, '2001', '01', :B, :N, 'Y', :Y, :A, :N)"),
@@ -319,10 +350,11 @@ void TestCashReceiptProcedures::issueAndCancelNet()
     QVERIFY(issue(m_db, receipt(false, "X0003", 1, kShownIdent))
                 .contains(QStringLiteral("기 발행 영수증 금액보다 많은 금액을 취소할수 없습니다!")));
 
-    // The screen vouches for cash not yet recorded (the payment taken right now).
+    // Only what is committed counts: 40,000 on 33,000 of cash is refused until the payment
+    // behind it is stored.
     QVERIFY(!issue(m_db, receipt(true, "C0003", 40000)).isEmpty());
-    QCOMPARE(issue(m_db, with(receipt(true, "C0003", 40000), "AEXTRA_AMT", "7000"), &seq),
-             QString());
+    payLine(m_db, QStringLiteral("HA050MS"), 2, QStringLiteral("110"), 7000);
+    QCOMPARE(issue(m_db, receipt(true, "C0003", 40000), &seq), QString());
     QCOMPARE(seq, QStringLiteral("5"));
 }
 
@@ -347,8 +379,20 @@ void TestCashReceiptProcedures::refusedWritesNothing_data()
         << with(receipt(true, "C0009", 100), "ALOCKER_NO", "") << "락카번호와 락카순번이 없어";
     QTest::newRow("bill of another visit")
         << with(receipt(true, "C0009", 100), "ABILL_NO", "1021") << "영수증번호 1021";
-    QTest::newRow("vouched cash below 0")
-        << with(receipt(true, "C0009", 100), "AEXTRA_AMT", "-1") << "AEXTRA_AMT";
+    QTest::newRow("900,000 on the cash paid")
+        << receipt(true, "C0009", 900000) << "현금 영수증 발행가능한 금액보다 많은 금액을";
+    QTest::newRow("prepaid-card amount beyond its 90%")
+        << with(with(receipt(true, "C0009", 13001 + 9000), "ASUNBUL_AMT", "10000"),
+                "ASUNBUL_CARDNO", kPrepaidCard)
+        << "현금 영수증 발행가능한 금액보다 많은 금액을";
+    QTest::newRow("prepaid-card number of 15 digits")
+        << with(with(receipt(true, "C0009", 100), "ASUNBUL_AMT", "10000"), "ASUNBUL_CARDNO",
+                kPrepaidCard.left(15))
+        << "선불카드가 올바르게";
+    QTest::newRow("prepaid-card amount with a cancellation")
+        << with(with(receipt(false, "X0009", 100), "ASUNBUL_AMT", "10000"), "ASUNBUL_CARDNO",
+                kPrepaidCard)
+        << "선불카드 금액";
     QTest::newRow("amount not a number")
         << with(receipt(true, "C0009", 100), "AAGREE_AMT", "1,000") << "숫자가 아닙니다";
 }
@@ -363,6 +407,8 @@ void TestCashReceiptProcedures::refusedWritesNothing()
     const QString refusal = issue(m_db, row);
     QVERIFY2(refusal.contains(message), qPrintable(refusal));
     QCOMPARE(rows() + rows(QStringLiteral("2021")), before);
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM PREPAID_TOPUP")),
+             QStringLiteral("0"));
     // The counter did not move either: the next row follows on.
     QString seq;
     QCOMPARE(issue(m_db, receipt(true, "C0002", 1000), &seq), QString());
@@ -396,6 +442,75 @@ void TestCashReceiptProcedures::sentTwiceWritesOnce()
     QString next;
     QCOMPARE(issue(m_db, receipt(true, "C0003", 1000), &next), QString());
     QCOMPARE(next, QStringLiteral("3"));
+}
+
+// A payment by one of the club's prepaid cards that no tender line carries: recorded with the
+// receipt for 90% of it, in its transaction; a receipt refused records nothing.
+void TestCashReceiptProcedures::prepaidCardRecordedWithItsReceipt()
+{
+    const Params card = with(with(receipt(true, "C0001", 45001), "ASUNBUL_AMT", "50000"),
+                             "ASUNBUL_CARDNO", kPrepaidCard);
+    QVERIFY(issue(m_db, card).contains(QStringLiteral("발행가능한 금액보다 많은 금액")));
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM PREPAID_TOPUP")),
+             QStringLiteral("0"));
+
+    QString seq;
+    QCOMPARE(issue(m_db, with(card, "AAGREE_AMT", "45000"), &seq), QString());
+    QCOMPARE(seq, QStringLiteral("1"));
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT SALE_DATE || '|' || BILL_NO || '|' || "
+                                        "SUNBUL_AMT || '|' || SUNBUL_CARDNO FROM PREPAID_TOPUP")),
+             QStringLiteral("%1|1011|50000|164275123456****").arg(kDay));
+    // Sent again after a lost answer: neither row twice.
+    QCOMPARE(issue(m_db, with(card, "AAGREE_AMT", "45000"), &seq), QString());
+    QCOMPARE(seq, QStringLiteral("1"));
+    QCOMPARE(m_db.scalar(QStringLiteral("SELECT COUNT(*) FROM PREPAID_TOPUP")),
+             QStringLiteral("1"));
+    const Params out = readFigures();
+    QCOMPARE(out.value("AISSUABLE_AMT"), QStringLiteral("0"));
+    QCOMPARE(out.value("AISSUED_AMT"), QStringLiteral("45000"));
+    QVERIFY(!issue(m_db, receipt(true, "C0002", 1)).isEmpty());
+}
+
+// The day check finds a key's receipts above what the rule allows, and nothing on a key the
+// procedure could have issued for: what the dialog shows as issuable is exactly the room left.
+void TestCashReceiptProcedures::dayCheckHoldsTheSameRule_data()
+{
+    QTest::addColumn<QStringList>("lines");   // "table|code|amount|remarks"
+    QTest::addColumn<qint64>("receipt");      // written as the procedure would not
+    QTest::addColumn<bool>("found");
+    QTest::newRow("cash, receipt within") << QStringList{"HA050MS|110|375000|"} << qint64(375000)
+                                          << false;
+    QTest::newRow("cash, 900,000 on 375,000") << QStringList{"HA050MS|110|375000|"}
+                                              << qint64(900000) << true;
+    QTest::newRow("prepaid card, 90% of it")
+        << QStringList{"HA050MS|170|50000|" + kPrepaidCard} << qint64(45000) << false;
+    QTest::newRow("prepaid card, a won above 90% of it")
+        << QStringList{"HA050MS|110|50000|" + kPrepaidCard} << qint64(45001) << true;
+    QTest::newRow("credit on account") << QStringList{"HA050MS|170|50000|"} << qint64(1) << true;
+}
+
+void TestCashReceiptProcedures::dayCheckHoldsTheSameRule()
+{
+    QFETCH(QStringList, lines);
+    QFETCH(qint64, receipt);
+    QFETCH(bool, found);
+    int seq = 0;
+    for (const QString &line : lines) {
+        const QStringList f = line.split(QLatin1Char('|'));
+        payLine(m_db, f[0], ++seq, f[1], f[2].toLongLong(), f[3]);
+    }
+    const qint64 issuable = readFigures().value("AISSUABLE_AMT").toLongLong();
+    QCOMPARE(issuable >= receipt, !found);
+    m_db.exec(QStringLiteral("INSERT INTO IA035MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, "
+                             "PAY_SEQ, SALE_YN, AGREE_YN, AGREE_AMT, AGREE_NO) "
+                             "VALUES (:D, '2001', '01', :B, 1, 'Y', 'Y', :A, 'C0001')"),
+              {{"D", kDay}, {"B", kBill}, {"A", QString::number(receipt)}});
+    QStringList over;
+    for (const server::DayFinding &f : server::checkDay(m_db, kDay)) {
+        if (f.kind == server::DayFinding::Kind::CashReceiptOver)
+            over << f.key;
+    }
+    QCOMPARE(over, found ? QStringList{kBill} : QStringList());
 }
 
 void TestCashReceiptProcedures::topUpStoredMasked()
@@ -451,10 +566,18 @@ void TestCashReceiptProcedures::topUpRefused()
              QStringLiteral("0"));
 }
 
-// Two cashiers issue 20,000 each against one bill with 33,000 cash: one receipt is recorded,
-// the other refused, and the bill never holds more than its cash.
+// Two cashiers issue against one bill with 33,000 cash at the same moment: one receipt is
+// recorded, the other refused, and the bill never holds more than its cash.
+void TestCashReceiptProcedures::twoProcessesIssueForOneBill_data()
+{
+    QTest::addColumn<qint64>("amount");
+    QTest::newRow("20,000 each") << qint64(20000);
+    QTest::newRow("the whole cash each") << qint64(33000);
+}
+
 void TestCashReceiptProcedures::twoProcessesIssueForOneBill()
 {
+    QFETCH(qint64, amount);
     const db::ConnectTarget t = TestDb::targetOf(m_db);
     const int rounds = qMax(1, qEnvironmentVariableIntValue("GOLF_RACE_ROUNDS"));
     for (int round = 1; round <= qMax(rounds, 3); ++round) {
@@ -468,7 +591,7 @@ void TestCashReceiptProcedures::twoProcessesIssueForOneBill()
             desks[i]->setProcessEnvironment(env);
             desks[i]->start(QCoreApplication::applicationFilePath(),
                             {QStringLiteral("--cash-desk"), targetText(t), t.userName, locker,
-                             QStringLiteral("R%1-%2").arg(round).arg(i), QStringLiteral("20000")});
+                             QStringLiteral("R%1-%2").arg(round).arg(i), QString::number(amount)});
             QVERIFY(desks[i]->waitForStarted());
         }
         QByteArray said[2];
@@ -490,8 +613,8 @@ void TestCashReceiptProcedures::twoProcessesIssueForOneBill()
         answers.sort();
         QCOMPARE(answers, (QStringList{"PAYSEQ=1", "REFUSED"}));
         const Params out = readFigures(locker);
-        QCOMPARE(out.value("AISSUED_AMT"), QStringLiteral("20000"));
-        QCOMPARE(out.value("AISSUABLE_AMT"), QStringLiteral("13000"));
+        QCOMPARE(out.value("AISSUED_AMT"), QString::number(amount));
+        QCOMPARE(out.value("AISSUABLE_AMT"), QString::number(33000 - amount));
     }
 }
 

@@ -225,6 +225,17 @@ void TestTfrmHAS030::seedPayments()
                 "(:D, '2001', '01', '1011D', 3, '170', 50000), "
                 "(:D, '2001', '01', '10110D', 1, '110', 9000)"),
             day);
+    // Bill 101/1 also took two payments by the club's prepaid card, one recoded by the
+    // closing; the team of 501 paid on 501's bill for 502 as well.
+    db.exec(QStringLiteral(
+                "INSERT INTO IA020MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, PAY_SEQ, PAY_CODE, "
+                "SALE_AMT, REMARKS) VALUES "
+                "(:D, '2001', '01', '1011D', 4, '170', 40000, '1642751234567890'), "
+                "(:D, '2001', '01', '1011D', 5, '110', 7000, '1642750000001111'), "
+                "(:D, '2001', '01', '5011D', 1, '110', 180000, '')"),
+            day);
+    db.exec(QStringLiteral("UPDATE GOLF_SETTING SET SETTING_VALUE = '164275' "
+                           "WHERE SETTING_KEY = 'SUNBUL_CARD_PREFIX'"));
     db.exec(QStringLiteral(
                 "INSERT INTO IA030MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, PAY_SEQ, SALE_YN, "
                 "AGREE_YN, SALE_AMT, CARD_NO, VALID_THRU, HALBU_MONTH, AGREE_NO, "
@@ -244,42 +255,62 @@ void TestTfrmHAS030::seedPayments()
 
 void TestTfrmHAS030::paymentList_data()
 {
+    QTest::addColumn<QString>("searched");
     QTest::addColumn<QString>("locker");
+    QTest::addColumn<QString>("bill");       // the bill the payments are of
     QTest::addColumn<QStringList>("rows");   // kind|amount|card|approval
-    QTest::newRow("cash, card and credit of 101")
-        << "101"
+    // Credit on account carries no cash receipt; a prepaid card's line is told from it, before
+    // and after the closing's recoding, with its number masked.
+    QTest::newRow("cash, card, credit and prepaid card of 101")
+        << "101" << "101" << "1011D"
         << QStringList{"현금|50000||R100", "신용카드|120000|9410-12**-****-1234|C7001",
-                       "외상|30000||R100"};
-    QTest::newRow("a row without payments") << "102" << QStringList{};
+                       "외상|50000||", "선불카드|40000|1642-75**-****-7890|R100",
+                       "선불카드|7000|1642-75**-****-1111|R100"};
+    QTest::newRow("a row without payments") << "101" << "102" << "" << QStringList{};
+    QTest::newRow("502 merged into 501: the payer's payments")
+        << "501" << "502" << "5011D" << QStringList{"현금|180000||"};
+    QTest::newRow("the payer itself") << "501" << "501" << "5011D" << QStringList{"현금|180000||"};
 }
 
 void TestTfrmHAS030::paymentList()
 {
+    QFETCH(QString, searched);
     QFETCH(QString, locker);
+    QFETCH(QString, bill);
     QFETCH(QStringList, rows);
     seedPayments();
-    search(m_form, QStringLiteral("101"));
-    QCOMPARE(m_form->rgrGrid->cell(0, 0), QStringLiteral("101"));
+    search(m_form, searched, QStringLiteral("A"));
+    TRealGrid *grid = m_form->rgrGrid;
+    int row = -1;
+    for (int r = 0; r < grid->rowCount(); ++r) {
+        if (grid->cell(r, 0) == locker)
+            row = r;
+    }
+    QVERIFY2(row >= 0 && grid->rowCount() > 1, qPrintable(locker));
     // The row change refills the list.
-    m_form->rgrGrid->setCurrentRow(locker == QLatin1String("101") ? 1 : 0);
-    m_form->rgrGrid->setCurrentRow(locker == QLatin1String("101") ? 0 : 1);
+    grid->setCurrentRow(row == 0 ? 1 : 0);
+    grid->setCurrentRow(row);
     QStringList shown;
     TRealGrid *g = m_form->RealGrid1;
     for (int r = 0; r < g->rowCount(); ++r) {
         QCOMPARE(g->cell(r, 0), kDay);
         QCOMPARE(g->cell(r, 1), QStringLiteral("2001"));
-        QCOMPARE(g->cell(r, 2), locker + QStringLiteral("1D"));
+        QCOMPARE(g->cell(r, 2), bill);
         shown << QStringList{g->cell(r, 3), g->cell(r, 4), g->cell(r, 5), g->cell(r, 6)}.join(u'|');
     }
-    if (!rows.isEmpty() && shown.size() == rows.size()) {
-        // The card number is shown masked by the server; compare everything but its form.
-        QVERIFY2(!shown.at(1).contains(QStringLiteral("56781234")), qPrintable(shown.at(1)));
-        auto unmasked = [](const QString &row) -> QString {
-            return row.section(u'|', 0, 1) + QStringLiteral("|*|") + row.section(u'|', 3);
-        };
-        shown[1] = unmasked(shown.at(1));
-        rows[1] = unmasked(rows.at(1));
+    // Card numbers are shown masked by the server: never whole; compare all but their form.
+    auto unmasked = [](const QString &line) -> QString {
+        return line.section(u'|', 2, 2).isEmpty()
+                   ? line
+                   : line.section(u'|', 0, 1) + QStringLiteral("|*|") + line.section(u'|', 3);
+    };
+    for (QString &line : shown) {
+        for (const char *digits : {"9410123456781234", "1642751234567890", "1642750000001111"})
+            QVERIFY2(!line.contains(QLatin1String(digits)), qPrintable(line));
+        line = unmasked(line);
     }
+    for (QString &line : rows)
+        line = unmasked(line);
     QCOMPARE(shown, rows);
 }
 

@@ -1119,8 +1119,7 @@ private:
                             {QStringLiteral("AAGREE_NO"), cash.AgreeNo},
                             {QStringLiteral("AAGREE_DATE"), cash.AgreeDate},
                             {QStringLiteral("ALOCKER_NO"), locker},
-                            {QStringLiteral("ALOCKER_SEQ"), seq},
-                            {QStringLiteral("AEXTRA_AMT"), cash.CashAmt}};
+                            {QStringLiteral("ALOCKER_SEQ"), seq}};
         // An autonomous procedure: its own transaction, outside any save.
         retrying([&] { callProc(QStringLiteral("PR_DZM000_20"), inputs); });
         if (!journalId.isEmpty())
