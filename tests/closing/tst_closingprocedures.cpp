@@ -399,6 +399,16 @@ void TestClosingProcedures::closeRefused_data()
                settle(db, {kTeamA.first()});
            })
         << QStringList{"미정산 1팀 1명 (락카 102-1)"};
+    // Counted alike by the closing screen (server::unsettledTeamCount): a visit without its
+    // paid flag is not settled.
+    QTest::newRow("a visit without its paid flag")
+        << Prepare([](db::Database &db) {
+               settle(db, kTeamA);
+               settle(db, kTeamB);
+               db.exec("UPDATE HA010MS SET PAY_YN = NULL WHERE LOCKER_NO = '103'");
+               QCOMPARE(server::unsettledTeamCount(db, kDate), 1);
+           })
+        << QStringList{"미정산 1팀 1명 (락카 103-1)"};
     QTest::newRow("a mark left")
         << Prepare([](db::Database &db) {
                settle(db, kTeamA);
