@@ -573,8 +573,8 @@ void cardCancelFindings(db::Database &db, const QString &date, QList<DayFinding>
                     return;
                 out.append({DayFinding::Kind::CardCancelUnpaired,
                             q.value(0).trimmed() + u'/' + q.value(1).trimmed(),
-                            QStringLiteral("전표 %1의 원승인번호 %2 카드 취소 %3건에 짝이 되는 "
-                                           "승인이 %4건뿐입니다.")
+                            QStringLiteral("전표 %1의 원승인번호 %2 카드 취소가 %3건인데 짝이 "
+                                           "되는 같은 카드의 승인은 %4건입니다.")
                                 .arg(q.value(0).trimmed(), q.value(1).trimmed())
                                 .arg(cancels)
                                 .arg(approvals)});

@@ -271,12 +271,12 @@ QList<FaultCase> faultCases()
          sql("INSERT INTO IA030MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, PAY_SEQ, SALE_YN, "
              "AGREE_YN, SALE_AMT, CARD_NO, AGREE_NO, ORG_AGREE_NO, NORMAL_AGREE_YN) VALUES "
              "(:D, '2001', '01', '1011D', 9, 'N', 'N', -7000, '9410', 'C1', 'A0', 'Y')"),
-         K::CardCancelUnpaired, "1011D/A0", "취소 2건"},
+         K::CardCancelUnpaired, "1011D/A0", "취소가 2건"},
         {"a cancellation of an approval the bill does not have",
          sql("INSERT INTO IA030MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, PAY_SEQ, SALE_YN, "
              "AGREE_YN, SALE_AMT, CARD_NO, AGREE_NO, ORG_AGREE_NO, NORMAL_AGREE_YN) VALUES "
              "(:D, '2001', '01', '1011D', 9, 'N', 'N', -5000, '9410', 'C7', 'A7', 'Y')"),
-         K::CardCancelUnpaired, "1011D/A7", "승인이 0건"},
+         K::CardCancelUnpaired, "1011D/A7", "승인은 0건"},
         {"a card approved elsewhere recorded short",
          sql("UPDATE IA030MS SET SALE_AMT = 30000 WHERE NORMAL_AGREE_YN = 'N'"),
          K::EasyCheckMismatch, "1031D", "30,000원이 입금액 40,000원"},
