@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QSet>
 #include <QStringList>
 
 #include <algorithm>
@@ -259,27 +260,31 @@ void mirrorFindings(db::Database &db, const QString &date, QList<DayFinding> &ou
                                      mirror)});
             });
 
-    // Mirrors of the front's bill keys that no tender line stands for.
-    QStringList lines;
+    // Mirrors of the front's bill keys that no tender line stands for: the day's tender line
+    // keys in one read, held against the mirrors in another (a key made of columns cannot use
+    // an index, so no statement joins them row by row).
+    QSet<QString> tenders;
     for (const BillKind &k : kBillKinds) {
-        lines << QStringLiteral("(SUBSTR(M.BILL_NO, LENGTH(M.BILL_NO), 1) = '%1' AND NOT EXISTS "
-                                "(SELECT 1 FROM %2 T WHERE T.SALE_DATE = M.SALE_DATE "
-                                "AND %3 = M.BILL_NO AND T.SEQ_NO = M.PAY_SEQ))")
-                     .arg(QLatin1String(k.suffix), QLatin1String(k.tenderTable),
-                          billKeyOf(QStringLiteral("T."), k.suffix));
+        eachRow(db,
+                QStringLiteral("SELECT %1, T.SEQ_NO FROM %2 T WHERE T.SALE_DATE = :SALE_DATE")
+                    .arg(billKeyOf(QStringLiteral("T."), k.suffix), QLatin1String(k.tenderTable)),
+                day, [&](const db::Query &q) {
+                    tenders.insert(q.value(0).trimmed() + u'/' + q.value(1).trimmed());
+                });
     }
     eachRow(db,
             QStringLiteral("SELECT M.BILL_NO, M.PAY_SEQ, M.PAY_CODE, M.SALE_AMT FROM IA020MS M "
                            "WHERE M.SALE_DATE = :SALE_DATE AND M.UPJANG_CODE = '2001' "
-                           "AND M.POS_NO = '01' AND (%1) ORDER BY M.BILL_NO, M.PAY_SEQ")
-                .arg(lines.join(QStringLiteral(" OR "))),
+                           "AND M.POS_NO = '01' ORDER BY M.BILL_NO, M.PAY_SEQ"),
             day, [&](const db::Query &q) {
-                out.append({DayFinding::Kind::StrayMirror,
-                            q.value(0).trimmed() + u'/' + q.value(1).trimmed(),
+                const QString bill = q.value(0).trimmed();
+                const QString key = bill + u'/' + q.value(1).trimmed();
+                if (!(bill.endsWith(u'D') || bill.endsWith(u'P')) || tenders.contains(key))
+                    return;
+                out.append({DayFinding::Kind::StrayMirror, key,
                             QStringLiteral("전표 %1의 입금내역 %2번(%3 %4원)에 해당하는 입금이 "
                                            "없습니다.")
-                                .arg(q.value(0).trimmed(), q.value(1).trimmed(),
-                                     q.value(2).trimmed(),
+                                .arg(bill, q.value(1).trimmed(), q.value(2).trimmed(),
                                      money::format(TextToInt64(q.value(3))))});
             });
 }
