@@ -176,7 +176,13 @@ struct Fixture
         Insert prepaid(db, QStringLiteral("HA060MS"),
                        {"SALE_DATE", "LOCKER_NO", "LOCKER_SEQ", "SALE_TOT_AMT", "PREPAY_TOT_AMT",
                         "PREPAY_ENTR_AMT", "PREPAY_CART_AMT", "PREPAY_RENT_AMT", "PAY_YN",
-                        "PAY_NO"});
+                        "PAY_NO", "PREPAY_ENTR"});
+        // The bill numbers' register and each paid line's receipt items, as the dialogs save.
+        Insert register_(db, QStringLiteral("HA071MS"), {"SALE_DATE", "PAY_GUBUN", "PAY_NO"});
+        Insert items(db, QStringLiteral("HA100MS"),
+                     {"SALE_DATE", "LOCKER_NO", "LOCKER_SEQ", "ITEM_SEQ", "ITEM_AMT"});
+        Insert summary(db, QStringLiteral("HA101MS"),
+                       {"SALE_DATE", "LOCKER_NO", "LOCKER_SEQ", "ITEM_SEQ", "ITEM_AMT"});
         Insert tenders(db, QStringLiteral("HA050MS"),
                        {"SALE_DATE", "LOCKER_NO", "LOCKER_SEQ", "SEQ_NO", "PAY_CODE", "PAY_AMT",
                         "PAY_NO", "REMARKS"});
@@ -216,14 +222,18 @@ struct Fixture
                 billTotal += pays;
                 lines.add({kDate, locker, "1", num(kGreen + kCart), num(pre), num(pre),
                            num(kGreen - pre), num(kCart), "0", num(pays), "Y", payNo});
+                items.add({kDate, locker, "1", "1", num(pays)});
+                summary.add({kDate, locker, "1", "1", num(pays)});
                 if (prepays) {
                     const QString no = num(++prepaidNo);
                     prepaid.add({kDate, locker, "1", num(kGreen + kCart), num(kGreen), num(kGreen),
-                                 "0", "0", "Y", no});
+                                 "0", "0", "Y", no, "Y"});
+                    register_.add({kDate, "P", no});
                     prepaidTenders.add({kDate, locker, "1", "1", "110", num(kGreen), no, ""});
                     mirrors.add({kDate, "2001", "01", locker + "1P", "1", "110", num(kGreen), ""});
                 }
             }
+            register_.add({kDate, "D", payNo});
             QList<std::tuple<QString, qint64, QString>> pays;
             switch (t % 4) {
             case 0:
@@ -240,6 +250,8 @@ struct Fixture
                 break;
             default:
                 pays = {{"120", billTotal, QStringLiteral("이지체크")}};
+                approvals.add({kDate, "2001", "01", first + "1D", "1", "Y", "Y", num(billTotal),
+                               "", QStringLiteral("E%1").arg(t), "N"});
                 break;
             }
             int seq = 0;

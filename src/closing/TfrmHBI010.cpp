@@ -227,7 +227,16 @@ void TfrmHBI010::fillCounters()
     wneComeCount->setValue(CountVisitors(m_workDate));
     wneComeTeamCount->setValue(CountTeams(m_workDate));
     wnePayTeamCount->setValue(CountPaidTeams(m_workDate));
-    wneNoPayTeamCount->setValue(CountUnpaidTeams(m_workDate));
+    // Unsettled as the server's closing counts them: a visit whose PAY_YN is anything but 'Y'
+    // (also one without it) leaves its team open, so the screen never offers a closing the
+    // server refuses.
+    int unsettled = 0;
+    try {
+        unsettled = server::unsettledTeamCount(screenDb(), m_workDate);
+    } catch (const db::DbError &) {
+        unsettled = 0;
+    }
+    wneNoPayTeamCount->setValue(unsettled);
 }
 
 bool TfrmHBI010::fillLists()

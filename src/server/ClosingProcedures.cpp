@@ -129,8 +129,9 @@ QString lockerList(const QStringList &lockers, int total)
     return text;
 }
 
-// What keeps the day from closing, counted on the server: visits not paid (by team) and
-// in-settlement marks. "" when nothing is open.
+// What keeps the day from closing, counted on the server: visits not paid (by team: a visit
+// whose PAY_YN is anything but 'Y', as server::unsettledTeamCount and the closing screen's
+// counter count them) and in-settlement marks. "" when nothing is open.
 QString openWork(db::Database &db, const QString &saleDate)
 {
     // Visits not paid ("V") and marks ("M") in one read.

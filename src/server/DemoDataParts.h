@@ -7,6 +7,7 @@
 #include "server/FeeTax.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -254,6 +255,90 @@ void seedTodayPostPaid(db::Database &db, const QDate &today);
 // Open teams of the day ready to settle by team, by payer group and by group, beside the one
 // already paid (DemoSettlement.cpp); after the day's visits.
 void seedTodaySettlement(db::Database &db, const QDate &today);
+
+// --- The demo's cashier (DemoCashier.cpp): settlements through the posting procedures
+
+// One player of a settlement: the charges the line pays.
+struct CashierLine
+{
+    QString locker;
+    int seq = 1;
+    QString name;
+    QString memberNo;
+    TaxBreakdown green;          // the whole green fee with its taxes
+    qint64 cart = 0;
+    qint64 rent = 0;
+    qint64 lounge = 0;           // post-paid at the golf lounge (HA030MS on the visit)
+    qint64 shade = 0;            // post-paid at shade house 1T
+    bool prepaysGreen = false;   // the green fee paid at the prepaid desk first
+    qint64 prepaid() const;
+    qint64 total() const;
+};
+
+// What the card terminal (or another terminal) answered for a card tender.
+struct CashierCard
+{
+    QString cardNo = QStringLiteral("9410123412341234");
+    QString validThru = QStringLiteral("2812");
+    QString halbuMonth = QStringLiteral("0");
+    QString agreeNo;             // empty: one made from the payment sequence
+    QString companyCode = QStringLiteral("999");
+    QString companyName = QStringLiteral("기타");
+    QString issueCode;
+    QString issueName;
+    QString joinNo;
+};
+
+// A tender on the bill: "110" cash (remarks a prepaid card's number), "120" card (remarks
+// "이지체크": approved on another terminal), "160" certificate (remarks its number), ...
+struct CashierTender
+{
+    QString code;
+    qint64 amount = 0;   // 0: what is left of the bill
+    QString remarks;
+    CashierCard card;
+};
+
+struct CashierTeam
+{
+    QString course;
+    QString time;
+    QString unit = QStringLiteral("A");
+    QList<CashierLine> lines;      // the first one pays
+    QList<CashierTender> tenders;
+};
+
+// A cashier at a workstation for one business date; the connection's call context is the
+// cashier's (fee settlement HAI030) while it lives.
+class DemoCashier
+{
+public:
+    DemoCashier(db::Database &db, const QString &date, const QString &empNo, const QString &ip);
+    ~DemoCashier();
+    DemoCashier(const DemoCashier &) = delete;
+    DemoCashier &operator=(const DemoCashier &) = delete;
+
+    // One procedure as this cashier; a refusal throws db::DbError.
+    void call(const QString &name, const QHash<QString, QString> &params);
+    // The in-settlement mark of the player's visit taken ("1") or released ("2").
+    void mark(const CashierLine &l, bool on);
+    // The green fee of the player on a prepaid bill of its own, paid in cash. Returns its
+    // number.
+    qint64 prepayGreen(const CashierLine &l, const QString &unit);
+    // The whole team on one settlement bill, every line paid, the tenders on the first player.
+    // Returns the bill number.
+    qint64 settle(const CashierTeam &team, bool releaseMarks = true);
+
+private:
+    QHash<QString, QString> visit(const CashierLine &l) const;
+    void gatewayApproval(const QString &billKey, qint64 amount, const CashierCard &c);
+
+    db::Database &m_db;
+    QString m_date;
+    QString m_empNo;
+    QString m_ip;
+    db::CallContext m_saved;
+};
 
 struct VolumeContext
 {

@@ -17,6 +17,8 @@ struct Tender
     QString payCode;
     qint64 amount = 0;
     QString remarks;
+    bool card = false;      // a card approved at the terminal: `approval` stands for it
+    CashierCard approval;
 };
 
 // A card number that the prefix table analyses back to `pick` (a number drawn for a short
@@ -37,18 +39,55 @@ QString cardNumberFor(Rng &rng, const QList<CardPick> &picks, const CardPick &pi
     return no;
 }
 
-// A card approval: the stored number is whole (the display form masks it).
-void addCardApproval(Writers &w, Rng &rng, const QList<CardPick> &picks, const QString &date,
-                     const QString &billNo, int paySeq, qint64 amount)
+// What the terminal answers for a card: the stored number is whole (the display form masks
+// it).
+CashierCard drawCard(Rng &rng, const QList<CardPick> &picks, qint64 amount)
 {
     const CardPick &c = rng.pick(picks);
-    const QString cardNo = cardNumberFor(rng, picks, c);
-    const QString validThru = pad(rng.range(26, 31), 2) + pad(rng.range(1, 12), 2);
-    w.cards.add({date, biz::kFrontUpjang, biz::kFrontPos, billNo, num(paySeq),
-                 QStringLiteral("Y"), QStringLiteral("Y"), num(amount), cardNo, validThru,
-                 amount >= 500000 && rng.chance(30) ? QStringLiteral("3") : QStringLiteral("0"),
-                 rng.digits(8), QString(), c.acquirer, c.acquirerName, c.issuer, c.issuerName,
-                 c.joinNo, date, QStringLiteral("Y"), QString()});
+    CashierCard card;
+    card.cardNo = cardNumberFor(rng, picks, c);
+    card.validThru = pad(rng.range(26, 31), 2) + pad(rng.range(1, 12), 2);
+    card.halbuMonth = amount >= 500000 && rng.chance(30) ? QStringLiteral("3")
+                                                         : QStringLiteral("0");
+    card.agreeNo = rng.digits(8);
+    card.companyCode = c.acquirer;
+    card.companyName = c.acquirerName;
+    card.issueCode = c.issuer;
+    card.issueName = c.issuerName;
+    card.joinNo = c.joinNo;
+    return card;
+}
+
+// How a bill amount is paid: cards (one or two), cash, another company's certificate with a
+// card for the rest, or credit.
+QList<Tender> planTenders(Rng &rng, const QList<CardPick> &picks, qint64 amount)
+{
+    QList<Tender> tenders;
+    if (amount <= 0)
+        return tenders;
+    const int r = rng.range(0, 99);
+    if (r < 60) {
+        tenders.append({biz::kPayCard, amount, {}, true, {}});
+    } else if (r < 70) {
+        const qint64 first = (amount / 2 / 1000) * 1000;
+        tenders.append({biz::kPayCard, first, {}, true, {}});
+        tenders.append({biz::kPayCard, amount - first, {}, true, {}});
+    } else if (r < 92) {
+        tenders.append({biz::kPayCash, amount, {}, false, {}});
+    } else if (r < 96) {
+        const qint64 cert = qMin<qint64>(amount, 100000);
+        tenders.append({biz::kPayGiftCertificate, cert, QStringLiteral("GT1") + rng.digits(7),
+                        false, {}});
+        if (amount > cert)
+            tenders.append({biz::kPayCard, amount - cert, {}, true, {}});
+    } else {
+        tenders.append({biz::kPayCredit, amount, {}, false, {}});
+    }
+    for (Tender &t : tenders) {
+        if (t.card)
+            t.approval = drawCard(rng, picks, t.amount);
+    }
+    return tenders;
 }
 
 // Splits a bill amount into tenders and writes them on the paying visit.
@@ -58,36 +97,51 @@ void payBill(Writers &w, Rng &rng, const QList<CardPick> &picks, const QString &
 {
     w.billNumbers.add({date, biz::kBillSettlement, num(payNo), payer.locker, num(payer.seq),
                        unit});
-    if (amount <= 0)
-        return;
     const QString billNo = payer.locker + num(payer.seq) + biz::kBillSettlement;
-    QList<Tender> tenders;
-    const int r = rng.range(0, 99);
-    if (r < 60) {
-        tenders.append({biz::kPayCard, amount, {}});
-    } else if (r < 70) {
-        const qint64 first = (amount / 2 / 1000) * 1000;
-        tenders.append({biz::kPayCard, first, {}});
-        tenders.append({biz::kPayCard, amount - first, {}});
-    } else if (r < 92) {
-        tenders.append({biz::kPayCash, amount, {}});
-    } else if (r < 96) {
-        const qint64 cert = qMin<qint64>(amount, 100000);
-        tenders.append({biz::kPayGiftCertificate, cert, QStringLiteral("102") + rng.digits(7)});
-        if (amount > cert)
-            tenders.append({biz::kPayCard, amount - cert, {}});
-    } else {
-        tenders.append({biz::kPayCredit, amount, {}});
-    }
     int paySeq = 0;
     int line = 0;
-    for (const Tender &t : tenders) {
+    for (const Tender &t : planTenders(rng, picks, amount)) {
         w.payments.add({date, payer.locker, num(payer.seq), num(++line), t.payCode,
                         num(t.amount), num(payNo), t.remarks, payer.memberNo, payer.name,
                         kDemoEmpNo, kSeedIp, stamp});
-        if (t.payCode == biz::kPayCard)
-            addCardApproval(w, rng, picks, date, billNo, ++paySeq, t.amount);
+        if (!t.card)
+            continue;
+        const CashierCard &c = t.approval;
+        w.cards.add({date, biz::kFrontUpjang, biz::kFrontPos, billNo, num(++paySeq),
+                     QStringLiteral("Y"), QStringLiteral("Y"), num(t.amount), c.cardNo,
+                     c.validThru, c.halbuMonth, c.agreeNo, QString(), c.companyCode,
+                     c.companyName, c.issueCode, c.issueName, c.joinNo, date, QStringLiteral("Y"),
+                     QString()});
     }
+}
+
+// The team paid at the cashier's through the posting procedures: one bill, the tenders drawn
+// as payBill draws them.
+void settleTeam(db::Database &db, Rng &rng, const QList<CardPick> &picks, const QString &date,
+                const Team &team)
+{
+    CashierTeam bill;
+    bill.course = team.course;
+    bill.time = hhmm(team.tee);
+    qint64 total = 0;
+    for (const Visit &v : team.visits) {
+        CashierLine l;
+        l.locker = v.locker;
+        l.seq = v.seq;
+        l.name = v.name;
+        l.memberNo = v.memberNo;
+        l.green = v.green;
+        l.cart = v.cart;
+        l.rent = v.rent;
+        l.lounge = v.lounge;
+        l.shade = v.shade;
+        bill.lines.append(l);
+        total += v.total();
+    }
+    for (const Tender &t : planTenders(rng, picks, total))
+        bill.tenders.append({t.payCode, t.amount, t.remarks, t.approval});
+    DemoCashier cashier(db, date, kDemoEmpNo, kSeedIp);
+    cashier.settle(bill);
 }
 
 // Hands out locker keys for one day: women "001"-"100", men "101"-"352", spare keys from
@@ -369,7 +423,6 @@ void seedTodayVisits(db::Database &db, Writers &w, Rng &rng, const QDate &today,
     GreenFeeTaxes greenFeeTaxes(db);
     int rentalCount = 0;
     int billSeq = 0;
-    int payNo = 0;
     const QString stamp = date + QStringLiteral("060000");
     QList<QPair<Team, bool>> courseTeams;
     for (int i = 0; i < teams.size(); ++i) {
@@ -410,14 +463,7 @@ void seedTodayVisits(db::Database &db, Writers &w, Rng &rng, const QDate &today,
                  {QStringLiteral("S"), stamp}});
         courseTeams.append({team, paid});
         if (paid) {
-            ++payNo;
-            qint64 total = 0;
-            for (const Visit &v : team.visits) {
-                w.addBillLine(date, team, v, QStringLiteral("A"), payNo);
-                total += v.total();
-            }
-            payBill(w, rng, picks, date, team.visits.first(), total, payNo, QStringLiteral("A"),
-                    date + QStringLiteral("120500"));
+            settleTeam(db, rng, picks, date, team);
         } else {
             for (const Visit &v : team.visits) {
                 db.exec(QStringLiteral("UPDATE HA200MS SET LOCKER_STAT = 'I', U_EMP_NO = 'SYS', "

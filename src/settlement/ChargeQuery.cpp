@@ -1,6 +1,8 @@
 #include "settlement/ChargeQuery.h"
 
+#include "core/Money.h"
 #include "core/Procedures.h"
+#include "server/DayCheck.h"
 
 #include <algorithm>
 
@@ -33,12 +35,16 @@ QString unitFrom(Unit unit)
 const QString kSearchedVisit = QStringLiteral(
     "K.SALE_DATE = :SALE_DATE AND K.LOCKER_NO = :LOCKER_NO AND K.LOCKER_SEQ = :LOCKER_SEQ");
 
-// A sum over the charge rows S of one side and some sales items.
+// A sum over the charge rows S of one side and some sales items. A charge without a side
+// (not yet taken into a settlement) is deferred: it is settled at departure.
 QString sideSum(const QString &side, const QString &items, const QString &column = {})
 {
-    return QStringLiteral("SUM(CASE WHEN S.PREPAY_GUBUN = :%1 AND S.MENU_GUBUN IN (%2) "
+    const QString test = side == QLatin1String("PREPAID")
+                             ? QStringLiteral("COALESCE(S.PREPAY_GUBUN, '') = :PREPAID")
+                             : QStringLiteral("COALESCE(S.PREPAY_GUBUN, '') <> :PREPAID");
+    return QStringLiteral("SUM(CASE WHEN %1 AND S.MENU_GUBUN IN (%2) "
                           "THEN COALESCE(S.%3, 0) ELSE 0 END)")
-        .arg(side, items, column.isEmpty() ? QStringLiteral("SALE_AMT") : column);
+        .arg(test, items, column.isEmpty() ? QStringLiteral("SALE_AMT") : column);
 }
 
 // A sum over the outlet sales H of some business places (or of all but some).
@@ -118,19 +124,22 @@ QString chargeSql(Unit unit, Order order)
 {
     const QString green = QStringLiteral(":CCD_MENU_GUBUN_GREEN_FEE");
     const QString cart = QStringLiteral(":CCD_MENU_GUBUN_CART_FEE");
-    const QString rent = QStringLiteral(":CCD_MENU_GUBUN_RENT_FEE");
     const QString rentBoth = QStringLiteral(":CCD_MENU_GUBUN_RENT_FEE, :CCD_MENU_GUBUN_RENT_OTHER");
     const QString entryOutlets = QStringLiteral("(:TCC_GOLF_ETCSALE, :TCC_GOLF_VIRTUALENTR)");
-    // Per visit: the two sides' fees, the settled green fee's taxes and the card discount.
+    // Per visit: the two sides' fees, the settled green fee's taxes and the card discount. The
+    // rentals of both items on either side (the prepaid rental marks both prepaid); the sales
+    // of a visit come to server::visitSalesSql() (DayCheck.h), the figure the day check holds
+    // a paid line's sales against.
     const QString charges =
         QStringLiteral("SELECT S.LOCKER_NO, S.LOCKER_SEQ, ")
         + sideSum(QStringLiteral("PREPAID"), green) + QStringLiteral(" AS P_GREEN, ")
         + sideSum(QStringLiteral("PREPAID"), cart) + QStringLiteral(" AS P_CART, ")
-        + sideSum(QStringLiteral("PREPAID"), rent) + QStringLiteral(" AS P_RENT, ")
+        + sideSum(QStringLiteral("PREPAID"), rentBoth) + QStringLiteral(" AS P_RENT, ")
         + sideSum(QStringLiteral("DEFERRED"), green) + QStringLiteral(" AS D_GREEN, ")
         + sideSum(QStringLiteral("DEFERRED"), cart) + QStringLiteral(" AS D_CART, ")
         + sideSum(QStringLiteral("DEFERRED"), rentBoth) + QStringLiteral(" AS D_RENT, ")
-        + QStringLiteral("SUM(CASE WHEN S.PREPAY_GUBUN = :DEFERRED AND S.MENU_GUBUN = %1 "
+        + QStringLiteral("SUM(CASE WHEN COALESCE(S.PREPAY_GUBUN, '') <> :PREPAID "
+                         "AND S.MENU_GUBUN = %1 "
                          "THEN 1 ELSE 0 END) AS D_GREEN_ROWS, ")
               .arg(green)
         + sideSum(QStringLiteral("DEFERRED"), green, QStringLiteral("SALE_QTY"))
@@ -261,6 +270,48 @@ QString storedBillSql(Order order)
         .arg(order == Order::LockerNo
                  ? QStringLiteral("B.LOCKER_NO, B.LOCKER_SEQ")
                  : QStringLiteral("B.IO_GUBUN, B.COME_TIME, B.LOCKER_NO, B.LOCKER_SEQ"));
+}
+
+QString lateSalesSql()
+{
+    return QStringLiteral(
+               "SELECT B.LOCKER_NO, B.LOCKER_SEQ, COALESCE(B.SALE_TOT_AMT, 0) AS SALE_TOT_AMT, "
+               "COALESCE(F.SALE_TOT_AMT, 0) AS NOW_TOT_AMT FROM HA070MS B LEFT JOIN (%1) F "
+               "ON F.LOCKER_NO = B.LOCKER_NO AND F.LOCKER_SEQ = B.LOCKER_SEQ "
+               "WHERE B.SALE_DATE = :SALE_DATE AND B.PAY_YN = :PAID AND B.PAY_NO = "
+               "(SELECT K.PAY_NO FROM HA070MS K WHERE K.SALE_DATE = :SALE_DATE "
+               "AND K.LOCKER_NO = :LOCKER_NO AND K.LOCKER_SEQ = :LOCKER_SEQ) "
+               "AND COALESCE(B.SALE_TOT_AMT, 0) <> COALESCE(F.SALE_TOT_AMT, 0) "
+               "ORDER BY B.LOCKER_NO, B.LOCKER_SEQ")
+        .arg(server::visitSalesSql());
+}
+
+QString lateSalesNotice(db::Database &db, const QString &date, const QString &lockerNo,
+                        const QString &lockerSeq)
+{
+    QStringList lines;
+    try {
+        db::Query q(db);
+        q.setSql(lateSalesSql());
+        bindAll(q, visitParams(date, lockerNo, lockerSeq));
+        q.open();
+        while (q.next()) {
+            const qint64 billed = q.value(2).toLongLong();
+            const qint64 now = q.value(3).toLongLong();
+            lines << QStringLiteral("락카 %1-%2: 정산 매출 %3원, 현재 매출 %4원 (정산 후 %5원)")
+                         .arg(q.value(0).trimmed(), q.value(1).trimmed(),
+                              money::format(billed), money::format(now),
+                              money::format(now - billed));
+        }
+        q.close();
+    } catch (const db::DbError &) {
+        return {};   // a notice only: the search goes on
+    }
+    if (lines.isEmpty())
+        return {};
+    return QStringLiteral("정산 후에 바뀐 매출이 있습니다.\r%1\r정산을 취소하고 다시 "
+                          "정산하십시오.")
+        .arg(lines.join(QStringLiteral("\r")));
 }
 
 QString headCountSql(Unit unit)

@@ -58,6 +58,15 @@ QString chargeSql(Unit unit, Order order);
 // The stored bill of the searched visit: the bill rows sharing its bill number (qryQuery,
 // qryQuery2). Parameters: the visit and DC_MENU_CODE.
 QString storedBillSql(Order order);
+// The paid lines of the searched visit's stored bill whose sales are no longer what their
+// visits' charges come to (a sale entered after the payment: an outlet sale "1901"/"7901", a
+// charge of the desk): LOCKER_NO, LOCKER_SEQ, SALE_TOT_AMT (as paid), NOW_TOT_AMT. Parameters:
+// the visit and the codes.
+QString lateSalesSql();
+// The cashier's notice of those lines at a search, "" when there are none (or when they
+// cannot be read: a notice never stops the search).
+QString lateSalesNotice(db::Database &db, const QString &date, const QString &lockerNo,
+                        const QString &lockerSeq);
 // Head count of the unit by charge and rate code: CHARGE_NAME, RATE_NAME, LOCKER_COUNT.
 // Parameters: the visit, CCH_CHARGE_GUBUN, CCH_RATE_GUBUN.
 QString headCountSql(Unit unit);

@@ -689,6 +689,11 @@ void TfrmHAI030::searchUnit()
             unit = unitOf(stored);
         fillList(true, unit);
         fromBill = rgrGrid->rowCount() > 0;
+        // Sales entered after the bill was paid are told before anything else.
+        const QString late = fromBill ? lateSalesNotice(screenDb(), date, locker, lockerSeq())
+                                      : QString();
+        if (!late.isEmpty())
+            ShowInfo(late);
     }
     // A visit without a bill line of its own (another visit of the reservation paid, or its
     // settlement cancelled) is listed from its charges.

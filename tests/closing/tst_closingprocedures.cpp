@@ -133,6 +133,17 @@ qint64 settle(db::Database &db, const QList<Player> &players, const QList<std::p
                       {"AREMARKS", lines.at(i).second}, {"AEDITSTATUS", "1"}});
             call(db, "PR_HAI030_03", t);
         }
+        // The receipt items of each paid line, as the payment dialog writes them for its row.
+        for (const Player &p : players) {
+            Params items = visitParams(p.locker);
+            for (const char *name :
+                 {"ASALE_QTY", "AEXCISE_AMT", "AEDU_AMT", "AVILLAGE_AMT", "ASPORTS_AMT",
+                  "ACART_AMT", "AVAT_AMT", "AETCSALE_FEE", "AVIRTUALENTR_FEE", "AGOLF_LOUNGE_AMT",
+                  "ASHADE_HOUSE1T_AMT", "ASHADE_HOUSE5T_AMT", "ASHADE_HOUSE15T_AMT",
+                  "AGOLFETC_AMT"})
+                items.insert(QLatin1String(name), QStringLiteral("0"));
+            call(db, "PR_HAI030_05", items);
+        }
         marks(db, players, "2");
     });
     if (!refusal.isEmpty())
@@ -388,6 +399,16 @@ void TestClosingProcedures::closeRefused_data()
                settle(db, {kTeamA.first()});
            })
         << QStringList{"미정산 1팀 1명 (락카 102-1)"};
+    // Counted alike by the closing screen (server::unsettledTeamCount): a visit without its
+    // paid flag is not settled.
+    QTest::newRow("a visit without its paid flag")
+        << Prepare([](db::Database &db) {
+               settle(db, kTeamA);
+               settle(db, kTeamB);
+               db.exec("UPDATE HA010MS SET PAY_YN = NULL WHERE LOCKER_NO = '103'");
+               QCOMPARE(server::unsettledTeamCount(db, kDate), 1);
+           })
+        << QStringList{"미정산 1팀 1명 (락카 103-1)"};
     QTest::newRow("a mark left")
         << Prepare([](db::Database &db) {
                settle(db, kTeamA);

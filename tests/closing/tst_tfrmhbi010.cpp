@@ -35,8 +35,8 @@ using Prepare = std::function<void(db::Database &)>;
 void seedDay(db::Database &db)
 {
     for (const char *table : {"HA010MS", "HA020MS", "HA030MS", "HA040MS", "HA050MS", "HA060MS",
-                              "HA070MS", "HA090MS", "HC010MS", "IA010MS", "IA020MS", "IA030MS",
-                              "IA035MS", "JA010MS"})
+                              "HA070MS", "HA071MS", "HA090MS", "HA100MS", "HA101MS", "HC010MS",
+                              "IA010MS", "IA020MS", "IA030MS", "IA035MS", "JA010MS"})
         db.exec(QStringLiteral("DELETE FROM %1").arg(QLatin1String(table)));
     server::setSettingValue(db, "ACCOUNTING_CLOSED_THROUGH", "", "1001", "10.0.0.1");
     const Params d{{"D", kDay}};
@@ -56,11 +56,26 @@ void seedDay(db::Database &db)
             "SALE_AMT, DECI_LOCKER_NO, DECI_LOCKER_SEQ) VALUES (:D, '2002', '01', 'B1', 'Y', '1', "
             "30000, '101', 1)",
             d);
-    db.exec("INSERT INTO HA070MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ, PAY_ENTR_AMT, PAY_CART_AMT, "
-            "PAY_HUBL_AMT, PAY_TOT_AMT, PAY_YN, PAY_NO) VALUES "
-            "(:D, '101', 1, 100000, 20000, 30000, 150000, 'Y', 1), "
-            "(:D, '102', 1, 100000, 20000, 0, 120000, 'Y', 1), "
-            "(:D, '103', 1, 100000, 20000, 0, 120000, 'Y', 2)",
+    db.exec("INSERT INTO HA070MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ, SALE_TOT_AMT, PAY_ENTR_AMT, "
+            "PAY_CART_AMT, PAY_HUBL_AMT, LOUNGE_AMT, PAY_TOT_AMT, PAY_YN, PAY_NO) VALUES "
+            "(:D, '101', 1, 150000, 100000, 20000, 30000, 30000, 150000, 'Y', 1), "
+            "(:D, '102', 1, 120000, 100000, 20000, 0, 0, 120000, 'Y', 1), "
+            "(:D, '103', 1, 120000, 100000, 20000, 0, 0, 120000, 'Y', 2)",
+            d);
+    // The books behind the bills, as the payment dialog leaves them: the bill numbers in their
+    // register, the receipt items of each paid line, the record of the card approved elsewhere.
+    db.exec("INSERT INTO HA071MS (SALE_DATE, PAY_GUBUN, PAY_NO) VALUES (:D, 'D', 1), "
+            "(:D, 'D', 2)",
+            d);
+    for (const char *table : {"HA100MS", "HA101MS"})
+        db.exec(QStringLiteral("INSERT INTO %1 (SALE_DATE, LOCKER_NO, LOCKER_SEQ, ITEM_SEQ, "
+                               "ITEM_NAME, ITEM_AMT) VALUES (:D, '101', 1, 1, 'A', 150000), "
+                               "(:D, '102', 1, 1, 'A', 120000), (:D, '103', 1, 1, 'A', 120000)")
+                    .arg(QLatin1String(table)),
+                d);
+    db.exec("INSERT INTO IA030MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, PAY_SEQ, SALE_YN, "
+            "AGREE_YN, SALE_AMT, AGREE_NO, NORMAL_AGREE_YN) VALUES (:D, '2001', '01', '1011D', 1, "
+            "'Y', 'Y', 120000, 'E1', 'N')",
             d);
     const struct
     {
@@ -238,6 +253,12 @@ void TestTfrmHBI010::search_data()
                db.exec("UPDATE HA010MS SET PAY_YN = 'N' WHERE LOCKER_NO = '102'");
            })
         << QList<int>{3, 2, 2, 1} << sales << paid << false << QStringList{};
+    // As the server's closing counts it: a visit without its paid flag is not settled.
+    QTest::newRow("a visit without its paid flag")
+        << Prepare([](db::Database &db) {
+               db.exec("UPDATE HA010MS SET PAY_YN = NULL WHERE LOCKER_NO = '102'");
+           })
+        << QList<int>{3, 2, 2, 1} << sales << paid << false << QStringList{};
     QTest::newRow("closed day: no recoding, the update's refusal shown")
         << Prepare([](db::Database &db) {
                db.exec("INSERT INTO HC010MS (SALE_DATE, CLOSE_YN) VALUES (:D, 'Y')",
@@ -319,6 +340,12 @@ void TestTfrmHBI010::closeRefusedOnScreen_data()
                db.exec("UPDATE HA010MS SET PAY_YN = 'N' WHERE LOCKER_NO = '103'");
            })
         << TfrmHBI010::kUnsettledTeams;
+    // The screen refuses what the server would: a visit whose paid flag is missing.
+    QTest::newRow("a visit without its paid flag")
+        << Prepare([](db::Database &db) {
+               db.exec("UPDATE HA010MS SET PAY_YN = NULL WHERE LOCKER_NO = '103'");
+           })
+        << TfrmHBI010::kUnsettledTeams;
 }
 
 // Refused by the screen itself: one message, no procedure called, nothing written.
@@ -343,13 +370,16 @@ void TestTfrmHBI010::closing_data()
     QTest::addColumn<bool>("closed");
     QTest::newRow("clean") << Prepare([](db::Database &) {}) << QStringList{TfrmHBI010::kClosed}
                            << true;
+    // A rental entered after the bill was paid: the totals differ and the check names the line.
     QTest::newRow("sales above payments: a warning")
         << Prepare([](db::Database &db) {
                db.exec("INSERT INTO HA020MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ, SEQ_NO, "
                        "MENU_GUBUN, SALE_AMT, SALE_QTY) VALUES (:D, '103', 1, 3, '23', 5000, 1)",
                        {{"D", kDay}});
            })
-        << QStringList{TfrmHBI010::kTotalsDiffer, TfrmHBI010::kClosed} << true;
+        << QStringList{TfrmHBI010::kTotalsDiffer, TfrmHBI010::kCheckFindings,
+                       TfrmHBI010::kClosed}
+        << true;
     QTest::newRow("a finding of the day check: a warning")
         << Prepare([](db::Database &db) {
                db.exec("INSERT INTO IA035MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, PAY_SEQ, "

@@ -163,6 +163,8 @@ private Q_SLOTS:
     void frontDeskData();
     void memberPhotos();
     void closingDays();
+    void demoDaysCheck_data();
+    void demoDaysCheck();
     void seedDemoTwice();
     void volume();
     void greenFeeTaxes();
@@ -695,7 +697,7 @@ void TestDemoData::memberPhotos()
 }
 
 // Four days back: every team settled through the posting procedures and closed, the day
-// check finds nothing. Five days back: one fault of each kind, each found once; not closed.
+// check finds nothing. Five days back: not closed (its faults: demoDaysCheck).
 void TestDemoData::closingDays()
 {
     const QString closed = ymd(kToday.addDays(-4));
@@ -726,16 +728,45 @@ void TestDemoData::closingDays()
                                         "WHERE SALE_DATE = :D"),
                          {{QStringLiteral("D"), faulty}})
             != QLatin1String("Y"));
-    findings = server::checkDay(*m_db, faulty);
-    QStringList kinds;
-    for (const server::DayFinding &f : findings)
-        kinds << server::dayFindingKindName(f.kind) + u' ' + f.key;
-    QCOMPARE(kinds, (QStringList{QStringLiteral("bill-unbalanced D1"),
-                                 QStringLiteral("card-mismatch 4041D"),
-                                 QStringLiteral("cash-receipt-over 4051"),
-                                 QStringLiteral("mark-left 406-1"),
-                                 QStringLiteral("paid-without-line 407-1"),
-                                 QStringLiteral("prepaid-without-line 408-1")}));
+}
+
+// Every day of the demo checks clean but the one kept faulty on purpose, which shows one fault
+// of each kind it was given, each once.
+void TestDemoData::demoDaysCheck_data()
+{
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QStringList>("findings");   // kind and key, in the check's order
+    QTest::newRow("five days before: the faulty day")
+        << -5
+        << QStringList{QStringLiteral("bill-unbalanced D1"),
+                       QStringLiteral("card-mismatch 4041D"),
+                       QStringLiteral("cash-receipt-over 4051"),
+                       QStringLiteral("mark-left 406-1"),
+                       QStringLiteral("paid-without-line 407-1"),
+                       QStringLiteral("prepaid-without-line 408-1"),
+                       QStringLiteral("tender-without-mirror 4041D/1"),
+                       QStringLiteral("stray-mirror 4071D/1"),
+                       QStringLiteral("register-empty D3"),
+                       QStringLiteral("line-arithmetic 403-1"),
+                       QStringLiteral("charges-not-taken 402-1"),
+                       QStringLiteral("card-cancel-unpaired 4021D/30000100"),
+                       QStringLiteral("receipt-items 406-1"),
+                       QStringLiteral("bill-key-clash 4011")};
+    for (int offset = -4; offset <= 6; ++offset)
+        QTest::newRow(qPrintable(QStringLiteral("day %1").arg(offset))) << offset << QStringList{};
+}
+
+void TestDemoData::demoDaysCheck()
+{
+    QFETCH(int, offset);
+    QFETCH(QStringList, findings);
+    QStringList found;
+    QStringList described;
+    for (const server::DayFinding &f : server::checkDay(*m_db, ymd(kToday.addDays(offset)))) {
+        found << server::dayFindingKindName(f.kind) + u' ' + f.key;
+        described << found.last() + u' ' + f.description;
+    }
+    QVERIFY2(found == findings, qPrintable(described.join(u'\n')));
 }
 
 void TestDemoData::seedDemoTwice()

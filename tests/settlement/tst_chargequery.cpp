@@ -1,8 +1,12 @@
 #include "core/Db.h"
+#include "server/DayCheck.h"
 #include "server/DemoData.h"
 #include "settlement/ChargeQuery.h"
 #include "support/TestDb.h"
 
+#include "core/Money.h"
+
+#include <QScopeGuard>
 #include <QtTest>
 
 // The settlement statements on the demo day: every unit has open visits to settle, the payer
@@ -35,6 +39,9 @@ private slots:
     void openUnits_data();
     void openUnits();
     void paidTeamStoredBill();
+    void salesAsTheDayCheckCounts();
+    void lateSales_data();
+    void lateSales();
     void everyValueBound_data();
     void everyValueBound();
 
@@ -42,6 +49,8 @@ private:
     QList<Row> run(const QString &sql, const QString &locker, const QString &seq);
     // The first player of an open team whose visits fit `where` (HA010MS V).
     QPair<QString, QString> openVisit(const QString &where);
+    // The first visit of the paid team.
+    QPair<QString, QString> paidVisit();
     qint64 chargedTotal(const Row &row);
     db::Database m_db{QStringLiteral("chargequery")};
 };
@@ -186,6 +195,140 @@ void TestChargeQuery::paidTeamStoredBill()
     }
 }
 
+QPair<QString, QString> TestChargeQuery::paidVisit()
+{
+    db::Query q(m_db);
+    q.setSql(QStringLiteral("SELECT LOCKER_NO, LOCKER_SEQ FROM HA070MS WHERE SALE_DATE = :D "
+                            "AND PAY_YN = 'Y' ORDER BY LOCKER_NO, LOCKER_SEQ"));
+    q.bind(QStringLiteral("D"), kDate);
+    q.open();
+    QPair<QString, QString> visit;
+    if (q.next())
+        visit = {q.value(0), q.value(1)};
+    q.close();
+    return visit;
+}
+
+// Every team's list counts each visit's sales as the day check does (server::visitSalesSql),
+// the figure a paid line is held against.
+void TestChargeQuery::salesAsTheDayCheckCounts()
+{
+    QHash<QString, qint64> counted;
+    db::Query q(m_db);
+    q.setSql(server::visitSalesSql());
+    q.bind(QStringLiteral("SALE_DATE"), kDate);
+    q.open();
+    while (q.next())
+        counted.insert(q.value(0) + u'-' + q.value(1), q.value(2).toLongLong());
+    q.close();
+    q.setSql(QStringLiteral("SELECT MIN(LOCKER_NO), COME_COURSE, COME_TIME FROM HA010MS "
+                            "WHERE SALE_DATE = :D GROUP BY COME_COURSE, COME_TIME"));
+    q.bind(QStringLiteral("D"), kDate);
+    q.open();
+    QList<QString> firsts;
+    while (q.next())
+        firsts << q.value(0);
+    q.close();
+    QVERIFY(!firsts.isEmpty());
+    int listed = 0;
+    for (const QString &locker : firsts) {
+        const QString seq = m_db.scalar(QStringLiteral("SELECT MIN(LOCKER_SEQ) FROM HA010MS "
+                                                       "WHERE SALE_DATE = :D AND LOCKER_NO = :L"),
+                                        {{QStringLiteral("D"), kDate}, {QStringLiteral("L"), locker}});
+        for (const Row &r : run(chargeSql(Unit::Team, Order::TeeTime), locker, seq)) {
+            QCOMPARE(r.saleTot, counted.value(r.locker + u'-' + r.seq, -1));
+            ++listed;
+        }
+    }
+    QCOMPARE(listed, counted.size());
+}
+
+// A sale entered after the payment shows on the paid bill at the next search: the line it
+// changes with the sales as paid and as they are now, and the cashier's notice naming it.
+void TestChargeQuery::lateSales_data()
+{
+    QTest::addColumn<QString>("entered");   // on the paid visit (:L, :S)
+    QTest::addColumn<QString>("removed");
+    QTest::addColumn<qint64>("amount");
+    const QString outlet = QStringLiteral(
+        "INSERT INTO HA030MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, SALE_YN, SEQ_NO, "
+        "SALE_AMT, TEMP_LOCKER_NO, TEMP_LOCKER_SEQ, DECI_LOCKER_NO, DECI_LOCKER_SEQ) VALUES "
+        "(:D, '%1', '01', 'LATE000001', 'Y', '1', %2, :L, :S, :L, :S)");
+    const QString outletGone =
+        QStringLiteral("DELETE FROM HA030MS WHERE SALE_DATE = :D AND BILL_NO = 'LATE000001'");
+    const QString charge = QStringLiteral(
+        "INSERT INTO HA020MS (SALE_DATE, LOCKER_NO, LOCKER_SEQ, SEQ_NO, MENU_GUBUN, SALE_AMT, "
+        "PREPAY_GUBUN) VALUES (:D, :L, :S, 99, '%1', %2, %3)");
+    const QString chargeGone = QStringLiteral(
+        "DELETE FROM HA020MS WHERE SALE_DATE = :D AND LOCKER_NO = :L AND LOCKER_SEQ = :S "
+        "AND SEQ_NO = 99");
+    QTest::newRow("nothing after the payment") << QString() << QString() << qint64(0);
+    QTest::newRow("a gate sale") << outlet.arg("1901").arg(12000) << outletGone << qint64(12000);
+    QTest::newRow("an entry fee") << outlet.arg("7901").arg(5000) << outletGone << qint64(5000);
+    QTest::newRow("a lounge bill") << outlet.arg("2002").arg(33000) << outletGone
+                                   << qint64(33000);
+    QTest::newRow("a rental at the desk")
+        << charge.arg("23").arg(15000).arg("'D'") << chargeGone << qint64(15000);
+    QTest::newRow("a charge not yet taken")
+        << charge.arg("22").arg(25000).arg("NULL") << chargeGone << qint64(25000);
+}
+
+void TestChargeQuery::lateSales()
+{
+    QFETCH(QString, entered);
+    QFETCH(QString, removed);
+    QFETCH(qint64, amount);
+    const auto [locker, seq] = paidVisit();
+    QVERIFY2(!locker.isEmpty(), "the demo day has no paid line");
+    const QHash<QString, QString> p{{QStringLiteral("D"), kDate},
+                                    {QStringLiteral("L"), locker},
+                                    {QStringLiteral("S"), seq}};
+    // Each statement with the values it names.
+    const auto exec = [&](const QString &sql) {
+        QHash<QString, QString> named;
+        for (auto it = p.cbegin(); it != p.cend(); ++it) {
+            if (sql.contains(u':' + it.key()))
+                named.insert(it.key(), it.value());
+        }
+        m_db.exec(sql, named);
+    };
+    if (!entered.isEmpty())
+        exec(entered);
+    const auto undo = qScopeGuard([&] {
+        if (!removed.isEmpty())
+            exec(removed);
+    });
+    db::Query q(m_db);
+    q.setSql(lateSalesSql());
+    bindAll(q, visitParams(kDate, locker, seq));
+    QCOMPARE(q.unboundParams(), QStringList());
+    q.open();
+    QList<QStringList> rows;
+    while (q.next())
+        rows.append({q.value(0), q.value(1), q.value(2), q.value(3)});
+    q.close();
+    const QString notice = lateSalesNotice(m_db, kDate, locker, seq);
+    if (amount == 0) {
+        QVERIFY2(rows.isEmpty(), qPrintable(rows.value(0).join(u' ')));
+        QCOMPARE(notice, QString());
+        return;
+    }
+    QCOMPARE(rows.size(), 1);
+    QCOMPARE(rows.first().at(0), locker);
+    QCOMPARE(rows.first().at(3).toLongLong() - rows.first().at(2).toLongLong(), amount);
+    QVERIFY2(notice.contains(QStringLiteral("락카 %1-%2").arg(locker, seq)), qPrintable(notice));
+    QVERIFY2(notice.contains(QStringLiteral("정산 후 %1원").arg(money::format(amount))),
+             qPrintable(notice));
+    // The day check reports the same line.
+    bool reported = false;
+    for (const server::DayFinding &f : server::checkDay(m_db, kDate)) {
+        reported = reported
+                   || (f.kind == server::DayFinding::Kind::ChargesNotTaken
+                       && f.key == locker + u'-' + seq);
+    }
+    QVERIFY(reported);
+}
+
 void TestChargeQuery::everyValueBound_data()
 {
     QTest::addColumn<QString>("sql");
@@ -201,6 +344,7 @@ void TestChargeQuery::everyValueBound_data()
     QTest::newRow("payer group state") << payerGroupStateSql();
     QTest::newRow("payer group busy") << payerGroupBusySql();
     QTest::newRow("mark") << markSql();
+    QTest::newRow("late sales") << lateSalesSql();
 }
 
 // Every parameter of every statement gets a value from the visit or the settlement's codes.

@@ -4,8 +4,8 @@
 #include <QProcess>
 #include <QtTest>
 
-// golf-admin from a shell: listing the procedures and calling one as an employee at a
-// workstation, with its refusals.
+// golf-admin from a shell: the day check of every demo day, listing the procedures and calling
+// one as an employee at a workstation, with its refusals.
 
 namespace {
 
@@ -24,6 +24,9 @@ class TestGolfAdmin : public QObject
 private slots:
     void initTestCase();
     void cleanupTestCase() { m_db.close(); }
+    // First: the other tests write on the demo day.
+    void checkDemoDays_data();
+    void checkDemoDays();
     void procedures();
     void callPrintsOutputs();
     void callRefusals_data();
@@ -78,6 +81,51 @@ void TestGolfAdmin::initTestCase()
     QVERIFY2(seeded.code == 0, qPrintable(seeded.err));
     m_db.setTarget(m_target);
     QVERIFY2(m_db.open(&error), qPrintable(error));
+}
+
+// The demo club as seeded: every day checks consistent but the one kept faulty, whose findings
+// come with the count of each kind; the kinds the check knows are listed without a database.
+void TestGolfAdmin::checkDemoDays_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QStringList>("says");
+    const auto day = [](const char *ymd) {
+        return QStringList{QStringLiteral("--date"), QString::fromLatin1(ymd)};
+    };
+    QTest::newRow("the faulty day")
+        << day("20261209") << 3
+        << QStringList{"bill-unbalanced\tD1\t", "stray-mirror\t4071D/1\t",
+                       "charges-not-taken\t402-1\t", "bill-key-clash\t4011\t",
+                       "2026-12-09: 14 finding(s) (bill-unbalanced 1, card-mismatch 1, "
+                       "cash-receipt-over 1, mark-left 1, paid-without-line 1, "
+                       "prepaid-without-line 1, tender-without-mirror 1, stray-mirror 1, "
+                       "register-empty 1, line-arithmetic 1, charges-not-taken 1, "
+                       "card-cancel-unpaired 1, receipt-items 1, bill-key-clash 1)"};
+    QTest::newRow("the closed day") << day("20261210") << 0
+                                    << QStringList{"2026-12-10: consistent"};
+    QTest::newRow("the day before") << day("20261213") << 0
+                                    << QStringList{"2026-12-13: consistent"};
+    QTest::newRow("the demo day") << day("20261214") << 0
+                                  << QStringList{"2026-12-14: consistent"};
+    QTest::newRow("a booked day") << day("20261220") << 0
+                                  << QStringList{"2026-12-20: consistent"};
+    QTest::newRow("the kinds") << QStringList{QStringLiteral("--kinds")} << 0
+                               << QStringList{"bill-unbalanced\n", "tender-without-mirror\n",
+                                              "prepaid-kinds\n", "bill-key-clash\n"};
+}
+
+void TestGolfAdmin::checkDemoDays()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    QFETCH(QStringList, says);
+    const bool kinds = args.contains(QStringLiteral("--kinds"));
+    const Run r = admin(QStringList{QStringLiteral("check")} + (kinds ? QStringList{} : dbArgs())
+                        + args);
+    QVERIFY2(r.code == code, qPrintable(r.out + r.err));
+    for (const QString &s : says)
+        QVERIFY2(r.out.contains(s), qPrintable(r.out));
 }
 
 void TestGolfAdmin::procedures()

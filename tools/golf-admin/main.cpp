@@ -23,6 +23,7 @@
 #include <QSettings>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -60,8 +61,10 @@ const char *kUsage =
     "                                     through the procedures, closed and checked\n"
     "  check         --db TARGET --date YMD\n"
     "                                     the consistency check of one business day: prints\n"
-    "                                     each finding (kind, bill or visit, description);\n"
-    "                                     exit code 0 consistent, 3 findings, 2 bad input\n"
+    "                                     each finding (kind, bill or visit, description)\n"
+    "                                     and the count of each kind found; exit code 0\n"
+    "                                     consistent, 3 findings, 2 bad input (the kinds:\n"
+    "                                     golf-admin check --kinds)\n"
     "\n"
     "TARGET is a SQLite file path, or pg://host[:port]/dbname for PostgreSQL with\n"
     "--user NAME; the PostgreSQL password comes from the environment (PGPASSWORD).\n";
@@ -145,8 +148,26 @@ int checkCommand(db::Database &database, const QString &date)
         out() << FormatYmd(date) << ": consistent" << Qt::endl;
         return 0;
     }
-    out() << FormatYmd(date) << ": " << findings.size() << " finding(s)" << Qt::endl;
+    QStringList kinds;
+    for (const server::DayFinding::Kind kind : server::dayFindingKinds()) {
+        const auto n = std::count_if(findings.cbegin(), findings.cend(),
+                                     [kind](const server::DayFinding &f) {
+                                         return f.kind == kind;
+                                     });
+        if (n > 0)
+            kinds << QStringLiteral("%1 %2").arg(server::dayFindingKindName(kind)).arg(n);
+    }
+    out() << FormatYmd(date) << ": " << findings.size() << " finding(s) ("
+          << kinds.join(QStringLiteral(", ")) << ")" << Qt::endl;
     return kCheckFindings;
+}
+
+// "check --kinds": every kind of finding the check knows, one a line, in its order.
+int listCheckKinds()
+{
+    for (const server::DayFinding::Kind kind : server::dayFindingKinds())
+        out() << server::dayFindingKindName(kind) << Qt::endl;
+    return 0;
 }
 
 int callProcedure(db::Database &database, const QStringList &args, const QString &emp,
@@ -229,6 +250,7 @@ int main(int argc, char *argv[])
     parser.addOption({QStringLiteral("date"), QStringLiteral("today, yyyymmdd"), QStringLiteral("YMD")});
     parser.addOption({QStringLiteral("csv"), QStringLiteral("fee CSV file"), QStringLiteral("FILE")});
     parser.addOption({QStringLiteral("ip"), QStringLiteral("workstation address"), QStringLiteral("ADDR")});
+    parser.addOption({QStringLiteral("kinds"), QStringLiteral("check: list the kinds of finding")});
     parser.process(app);
     const QStringList args = parser.positionalArguments();
     const QString command = args.value(0);
@@ -261,6 +283,8 @@ int main(int argc, char *argv[])
         listProcedures();
         return 0;
     }
+    if (command == QLatin1String("check") && parser.isSet(QStringLiteral("kinds")))
+        return listCheckKinds();
 
     const QString target = parser.value(QStringLiteral("db"));
     if (target.isEmpty())
