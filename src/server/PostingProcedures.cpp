@@ -847,6 +847,10 @@ void registerBillLine(db::ProcRegistry &registry)
                              now),
                     values);
         }
+        // An open line that moved to another bill leaves its old number with no line: the
+        // number goes back, as it does when a cancellation removes a bill's last line.
+        if (line && line->payNo != no)
+            releaseBillNo(db, v.saleDate, kSettlement, line->payNo);
         setVisitPaid(call, v, paid);
     });
 }

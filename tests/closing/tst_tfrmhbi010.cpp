@@ -384,7 +384,7 @@ void TestTfrmHBI010::closing_data()
         << Prepare([](db::Database &db) {
                db.exec("INSERT INTO IA035MS (SALE_DATE, UPJANG_CODE, POS_NO, BILL_NO, PAY_SEQ, "
                        "SALE_YN, AGREE_YN, AGREE_AMT) VALUES (:D, '2001', '01', '1031', 1, 'Y', "
-                       "'Y', 50000)",
+                       "'Y', 110000)",  // above 90% of 103's 120,000 by the prepaid card
                        {{"D", kDay}});
            })
         << QStringList{TfrmHBI010::kCheckFindings, TfrmHBI010::kClosed} << true;

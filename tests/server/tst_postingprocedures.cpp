@@ -486,8 +486,27 @@ void TestPostingProcedures::numberFromAllocator()
     // Cancelled, the bill gives its number back, and the allocator still goes on past it.
     QCOMPARE(cancelBill(m_db, {{"101", "1"}}, payNo), QString());
     QCOMPARE(one("SELECT COUNT(*) FROM HA071MS"), QStringLiteral("0"));
-    db::Transaction tx(m_db);
-    QCOMPARE(server::nextBillNo(m_db, kDate, QStringLiteral("D")), payNo + 1);
+    {
+        db::Transaction tx(m_db);
+        QCOMPARE(server::nextBillNo(m_db, kDate, QStringLiteral("D")), payNo + 1);
+    }
+
+    // An open line (a merge not paid yet) moved to a new bill gives its old number back; a
+    // number another line still holds stays.
+    const auto writeOpen = [&](const QList<Row> &rows, qint64 no) {
+        db::Transaction tx(m_db);
+        takeMarks(m_db, rows);
+        for (const Row &r : rows)
+            run(m_db, QStringLiteral("PR_HAI030_02"), lineParams(r, no));
+        tx.commit();
+    };
+    writeOpen({{"101", "1", 10000, "N"}, {"102", "1", 10000, "N"}}, payNo + 2);
+    writeOpen({{"101", "1", 10000, "N"}}, payNo + 3);
+    QCOMPARE(one("SELECT COUNT(*) FROM HA071MS WHERE PAY_NO = " + QString::number(payNo + 2)),
+             QStringLiteral("1"));
+    writeOpen({{"102", "1", 10000, "N"}}, payNo + 3);
+    QCOMPARE(one("SELECT PAY_NO FROM HA071MS ORDER BY PAY_NO"), QString::number(payNo + 3));
+    QCOMPARE(one("SELECT COUNT(*) FROM HA071MS"), QStringLiteral("1"));
 }
 
 void TestPostingProcedures::refused_data()
