@@ -92,6 +92,16 @@ QString dryRun(db::Database &db, const std::function<void()> &calls)
     return refusal;
 }
 
+QString commitCalls(db::Database &db, const std::function<void()> &calls)
+{
+    try {
+        db::inTransaction(db, calls);
+    } catch (const db::DbError &e) {
+        return e.text().isEmpty() ? QStringLiteral("(내용 없음)") : e.text();
+    }
+    return {};
+}
+
 int NetworkMoney::cardsOf(const QString &billNo) const
 {
     int n = 0;

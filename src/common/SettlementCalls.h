@@ -49,6 +49,10 @@ void cancelRow(const Call &call, const QString &saleDate, const QString &lockerN
 // already open (its work would go with the rollback).
 QString dryRun(db::Database &db, const std::function<void()> &calls);
 
+// Runs `calls` for real in one transaction that commits. Returns the server's refusal (the
+// transaction rolled back), empty when it committed.
+QString commitCalls(db::Database &db, const std::function<void()> &calls);
+
 // A visit of a settlement: its locker number and sequence.
 using VisitKey = std::pair<QString, QString>;
 

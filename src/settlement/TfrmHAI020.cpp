@@ -766,11 +766,7 @@ void TfrmHAI020::bbtPayCancelClick()
     QString failure;
     {
         WaitCursor wait;
-        try {
-            db::inTransaction(screenDb(), calls);
-        } catch (const db::DbError &e) {
-            failure = e.text().isEmpty() ? QStringLiteral("(내용 없음)") : e.text();
-        }
+        failure = settlementcalls::commitCalls(screenDb(), calls);
     }
     if (!failure.isEmpty()) {
         const QStringList refunds = settlementcalls::refundsBetween(

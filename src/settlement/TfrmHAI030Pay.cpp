@@ -508,11 +508,7 @@ bool TfrmHAI030::cancelRows(const QList<int> &rows, const QString &mode)
     QString failure;
     {
         WaitCursor wait;
-        try {
-            db::inTransaction(screenDb(), calls);
-        } catch (const db::DbError &e) {
-            failure = e.text().isEmpty() ? QStringLiteral("(내용 없음)") : e.text();
-        }
+        failure = settlementcalls::commitCalls(screenDb(), calls);
     }
     if (failure.isEmpty())
         return true;

@@ -7,6 +7,7 @@
 #include "../cardgateway/StandInFixture.h"
 
 #include "cardgateway/CardGateway.h"
+#include "core/Db.h"
 #include "core/Globals.h"
 #include "framework/controls/NumEdit.h"
 #include "framework/report/ReportSettings.h"
@@ -68,6 +69,21 @@ public:
         while (!state.atEnd())
             n += state.readLine().startsWith("C|") ? 1 : 0;
         return n;
+    }
+
+    // The approval numbers the card ledger holds for a bill key, in PAY_SEQ order.
+    static QStringList approvalNumbers(db::Database &db, const QString &billNo)
+    {
+        QStringList numbers;
+        db::Query q(db);
+        q.setSql(QStringLiteral("SELECT AGREE_NO FROM IA030MS WHERE BILL_NO = :B ORDER BY "
+                                "PAY_SEQ"));
+        q.bind(QStringLiteral("B"), billNo);
+        q.open();
+        while (q.next())
+            numbers << q.value(0).trimmed();
+        q.close();
+        return numbers;
     }
 
     // The daily log of the current program folder (every file of its log folder), as text.

@@ -1015,15 +1015,8 @@ void TestTfrmHAI020::failedWriteAfterRefundsIsReported()
     payGroupWithTwoCards();
     // The receipt was cancelled beforehand; only the cards are left to refund.
     dbsDB().exec(QStringLiteral("DELETE FROM IA035MS"));
-    QStringList agreeNos;
-    {
-        db::Query q(dbsDB());
-        q.setSql(QStringLiteral("SELECT AGREE_NO FROM IA030MS WHERE BILL_NO = '2011P' ORDER BY "
-                                "PAY_SEQ"));
-        q.open();
-        while (q.next())
-            agreeNos << q.value(0).trimmed();
-    }
+    const QStringList agreeNos =
+        CashierFixture::approvalNumbers(dbsDB(), QStringLiteral("2011P"));
     QCOMPARE(agreeNos.size(), 2);
     const int refundsBefore = m_cashier.terminalCancellations();
     MessageSeam::clear();

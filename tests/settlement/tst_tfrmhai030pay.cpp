@@ -928,15 +928,8 @@ void TestTfrmHAI030Pay::failedWriteAfterRefundsIsReported()
 {
     payTeamWithTwoCards();
     dbsDB().exec(QStringLiteral("DELETE FROM IA035MS"));
-    QStringList agreeNos;
-    {
-        db::Query q(dbsDB());
-        q.setSql(QStringLiteral("SELECT AGREE_NO FROM IA030MS WHERE BILL_NO = '1011D' ORDER BY "
-                                "PAY_SEQ"));
-        q.open();
-        while (q.next())
-            agreeNos << q.value(0).trimmed();
-    }
+    const QStringList agreeNos =
+        CashierFixture::approvalNumbers(dbsDB(), QStringLiteral("1011D"));
     QCOMPARE(agreeNos.size(), 2);
     const int refundsBefore = m_cashier.terminalCancellations();
     MessageSeam::clear();
